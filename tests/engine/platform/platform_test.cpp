@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/platform.h"
+
+namespace brelm::engine {
+namespace {
+
+std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
+  auto dir = std::filesystem::temp_directory_path() / ("brelm_platform_test_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto p = dir / name;
+  std::ofstream(p) << text;
+  return p;
+}
+
+TEST(Settings, MergesNestedObjectsAndReadsDottedPaths) {
+  Settings s;
+  ASSERT_TRUE(s.MergeFile(WriteTemp("a.json", R"({"app":{"id":"x","store":"Default"},"n":3})")));
+  ASSERT_TRUE(s.MergeFile(WriteTemp("b.json", R"({"app":{"id":"y"},"flag":true})")));
+  EXPECT_EQ(s.GetString("app.id"), "y");
+  EXPECT_EQ(s.GetString("app.store"), "Default");  // kept: objects merge key by key
+  EXPECT_EQ(s.GetInt("n"), 3);
+  EXPECT_TRUE(s.GetBool("flag"));
+  EXPECT_EQ(s.GetString("app.missing", "fb"), "fb");
+  EXPECT_EQ(s.GetInt("app.id", 7), 7);  // wrong type gives the fallback
+  s.Set("backend.sdk.user_id", 42);
+  EXPECT_EQ(s.GetInt("backend.sdk.user_id"), 42);
+}
+
+TEST(Settings, MalformedFileLogsAndKeepsValues) {
+  Settings s;
+  s.Set("keep", "me");
+  ScopedLogCapture log;
+  EXPECT_FALSE(s.MergeFile(WriteTemp("bad.json", "{not json")));
+  EXPECT_FALSE(s.MergeFile("/nonexistent/settings.json"));
+  EXPECT_EQ(s.GetString("keep"), "me");
+  EXPECT_EQ(log.Count("bad.json"), 1u);
+  EXPECT_EQ(log.Count("/nonexistent/settings.json"), 1u);
+}
+
+TEST(Settings, CommittedFileHasTheLengthsTheFormatsNeed) {
+  Settings s;
+  ASSERT_TRUE(s.MergeFile(std::filesystem::path(BRELM_SOURCE_ROOT) / "config/settings.json"));
+  EXPECT_EQ(s.GetString("app.secret").size(), 32u);  // AES-256 key of the frames
+  EXPECT_EQ(s.GetString("app.id").size(), 16u);      // IV of the frames
+  EXPECT_EQ(s.GetString("record.key").size(), 32u);
+  EXPECT_EQ(s.GetString("record.iv").size(), 16u);
+  EXPECT_EQ(s.GetString("ads.sdk_key").size(), 86u);
+  EXPECT_TRUE(Settings::IsSecretKey("app.secret"));
+  EXPECT_TRUE(Settings::IsSecretKey("record.iv"));
+  EXPECT_FALSE(Settings::IsSecretKey("platform_mode"));
+}
+
+TEST(Log, SinksSeeEveryLevelAndCaptureCounts) {
+  ScopedLogCapture cap;
+  Log::Info("one");
+  Log::Warning("two one");
+  Log::Error("three");
+  EXPECT_EQ(cap.Count("one"), 2u);
+  EXPECT_EQ(cap.Count("one", LogLevel::Warning), 1u);
+  EXPECT_EQ(cap.Count("three", LogLevel::Error), 1u);
+  uint64_t t = Log::AddSink([](LogLevel, const std::string&) { throw 1; });
+  Log::Info("after a throwing sink");  // must not propagate
+  Log::RemoveSink(t);
+  EXPECT_TRUE(cap.Contains("after a throwing sink"));
+}
+
+TEST(App, LocaleFromEnvironment) {
+  setenv("LC_ALL", "", 1);
+  setenv("LC_MESSAGES", "", 1);
+  setenv("LANG", "zh_CN.UTF-8", 1);
+  EXPECT_EQ(App::SystemLocale(), "zh-CN");
+  setenv("LANG", "C", 1);
+  EXPECT_EQ(App::SystemLocale(), "en-US");
+  setenv("LC_ALL", "ar_EG.UTF-8@x", 1);
+  EXPECT_EQ(App::SystemLocale(), "ar-EG");
+}
+
+TEST(App, OpenUrlIsRecordedWithoutLaunching) {
+  App::OpenURL("https://example.invalid/a b;rm -rf");
+  EXPECT_EQ(App::LastOpenedUrl(), "https://example.invalid/a b;rm -rf");
+}
+
+}  // namespace
+}  // namespace brelm::engine
