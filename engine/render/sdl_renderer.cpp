@@ -1,0 +1,420 @@
+// The SDL2 back-ends: a software surface (headless, golden images) and a window. Both draw every
+// call as SDL_RenderGeometry triangles; the design-to-pixel scale is done here, not with
+// SDL_RenderSetLogicalSize, so SDL never rewrites the event layer's mouse coordinates.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+#include "engine/render/backends.h"
+
+namespace brelm::engine::render_detail {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Brelm Match";
+
+// Lives as long as the SDL renderer; textures hold it weakly so one that outlives the renderer
+// does not free into a dead renderer.
+struct Device {
+  SDL_Renderer* renderer = nullptr;
+};
+
+uint8_t ToByte(float v) {
+  return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// Straight-alpha 2x2 box filter, alpha-weighted so clear pixels do not darken the edges.
+Bitmap HalfSize(const Bitmap& src) {
+  Bitmap out(src.width / 2, src.height / 2);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      unsigned sum[3] = {0, 0, 0}, alpha = 0;
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const uint8_t* p = src.at(x * 2 + dx, y * 2 + dy);
+          for (int c = 0; c < 3; ++c) sum[c] += unsigned(p[c]) * p[3];
+          alpha += p[3];
+        }
+      uint8_t* o = out.at(x, y);
+      for (int c = 0; c < 3; ++c) o[c] = alpha ? uint8_t((sum[c] + alpha / 2) / alpha) : 0;
+      o[3] = uint8_t((alpha + 2) / 4);
+    }
+  return out;
+}
+
+void Refill(SDL_Texture* t, const Bitmap& bitmap, std::vector<uint8_t>& buffer) {
+  buffer.resize(bitmap.pixels.size());
+  SDL_ConvertPixels(bitmap.width, bitmap.height, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
+                    bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888, buffer.data(), bitmap.width * 4);
+  SDL_UpdateTexture(t, nullptr, buffer.data(), bitmap.width * 4);
+}
+
+// Uploads as ARGB8888: the target is XRGB, and same-layout blits take SDL's fast paths.
+SDL_Texture* Upload(SDL_Renderer* r, const Bitmap& bitmap, std::vector<uint8_t>& buffer) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     bitmap.width, bitmap.height);
+  if (!t) {
+    Log::Error(std::string("render: cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  Refill(t, bitmap, buffer);
+  return t;
+}
+
+// A picture and, for pictures of even size, a half-size copy. Headless frames draw design-size
+// art at half scale; the copy turns those draws into unscaled blits, which SDL's software
+// renderer does several times faster than a filtered downscale. UVs are fractions, so either
+// level takes the same mesh.
+class SdlTexture final : public Texture {
+ public:
+  SdlTexture(std::weak_ptr<Device> device) : Texture(0, 0), device_(std::move(device)) {}
+  ~SdlTexture() override {
+    if (device_.lock()) Free();
+  }
+
+  bool Set(const Bitmap& bitmap) {
+    auto device = device_.lock();
+    if (!device || bitmap.empty()) return false;
+    std::vector<uint8_t> buffer;
+    if (full_ && bitmap.width == width_ && bitmap.height == height_) {
+      // Same size (a label's new text): refill in place.
+      Refill(full_, bitmap, buffer);
+      if (half_) Refill(half_, HalfSize(bitmap), buffer);
+      return true;
+    }
+    SDL_Texture* full = Upload(device->renderer, bitmap, buffer);
+    if (!full) return false;
+    SDL_Texture* half = nullptr;
+    if (bitmap.width >= 2 && bitmap.height >= 2 && bitmap.width % 2 == 0 && bitmap.height % 2 == 0)
+      half = Upload(device->renderer, HalfSize(bitmap), buffer);
+    Free();
+    full_ = full;
+    half_ = half;
+    width_ = bitmap.width;
+    height_ = bitmap.height;
+    return true;
+  }
+
+  bool Update(const Bitmap& bitmap) override { return Set(bitmap); }
+
+  // The level to sample for a draw at `texels_per_pixel`; null once the renderer is gone.
+  SDL_Texture* Level(float texels_per_pixel) const {
+    if (device_.expired()) return nullptr;
+    return half_ && texels_per_pixel >= 1.999f ? half_ : full_;
+  }
+
+ private:
+  void Free() {
+    if (full_) SDL_DestroyTexture(full_);
+    if (half_) SDL_DestroyTexture(half_);
+    full_ = half_ = nullptr;
+  }
+  SDL_Texture* full_ = nullptr;
+  SDL_Texture* half_ = nullptr;
+  std::weak_ptr<Device> device_;
+};
+
+class SdlRenderer : public Renderer {
+ public:
+  ~SdlRenderer() override {
+    // Textures still held elsewhere see the device expire and stop touching SDL;
+    // SDL_DestroyRenderer frees them.
+    SDL_Renderer* r = device_ ? device_->renderer : nullptr;
+    device_.reset();
+    if (r) SDL_DestroyRenderer(r);
+  }
+
+  TexturePtr CreateTexture(const Bitmap& bitmap) override {
+    if (bitmap.empty() || !device_) return nullptr;
+    auto t = std::make_shared<SdlTexture>(device_);
+    if (!t->Set(bitmap)) return nullptr;
+    return t;
+  }
+
+ protected:
+  void Attach(SDL_Renderer* r) {
+    device_ = std::make_shared<Device>();
+    device_->renderer = r;
+  }
+  SDL_Renderer* sdl() const { return device_->renderer; }
+
+  void DoClear(ColorF canvas, ColorF bars) override {
+    SDL_Renderer* r = sdl();
+    SDL_RenderSetClipRect(r, nullptr);
+    const CanvasMapping& m = Mapping();
+    const int x0 = int(std::lround(m.offset_x));
+    const int x1 = int(std::lround(m.offset_x + m.design_w * m.scale));
+    if (x0 <= 0 && x1 >= m.output_w) {
+      SDL_SetRenderDrawColor(r, ToByte(canvas.r), ToByte(canvas.g), ToByte(canvas.b), 255);
+      SDL_RenderClear(r);
+      return;
+    }
+    SDL_SetRenderDrawColor(r, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, ToByte(canvas.r), ToByte(canvas.g), ToByte(canvas.b), 255);
+    const SDL_Rect area{x0, 0, x1 - x0, m.output_h};
+    SDL_RenderFillRect(r, &area);
+  }
+
+  void DoClip(int x, int y, int w, int h) override {
+    const SDL_Rect rect{x, y, w, h};
+    SDL_RenderSetClipRect(sdl(), &rect);
+  }
+
+  void DoGeometry(Texture* tex, const Mesh& mesh, BlendMode blend) override {
+    SDL_Texture* t = nullptr;
+    if (tex) {
+      t = static_cast<SdlTexture*>(tex)->Level(TexelsPerPixel(*tex, mesh));
+      if (!t) return;
+    } else if (blend == BlendMode::Additive) {
+      // SDL's software renderer turns untextured axis-aligned quads into rect fills and drops
+      // the additive mode on the way; a white texel tinted by the vertex colours adds properly.
+      t = WhiteTexel();
+    }
+    const SDL_BlendMode mode =
+        blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const CanvasMapping& m = Mapping();
+    vertices_.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const Vertex& v = mesh.vertices[i];
+      SDL_Vertex& o = vertices_[i];
+      o.position = {m.offset_x + v.pos.x * m.scale, m.offset_y + v.pos.y * m.scale};
+      o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+      o.tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (t)
+      SDL_SetTextureBlendMode(t, mode);
+    else
+      SDL_SetRenderDrawBlendMode(sdl(), mode);
+    SDL_RenderGeometry(sdl(), t, vertices_.data(), int(vertices_.size()),
+                       mesh.indices.empty() ? nullptr : mesh.indices.data(),
+                       int(mesh.indices.size()));
+  }
+
+  // How many texels one output pixel covers along the first triangle's shorter-sampled edge;
+  // 1 when the mesh gives no usable edge.
+  float TexelsPerPixel(const Texture& tex, const Mesh& mesh) const {
+    if (mesh.vertices.size() < 3) return 1;
+    auto index = [&](size_t i) { return mesh.indices.empty() ? i : size_t(mesh.indices[i]); };
+    const float scale = Mapping().scale;
+    float ratio = 1e9f;
+    for (size_t e = 0; e < 2; ++e) {
+      const Vertex& a = mesh.vertices[index(e)];
+      const Vertex& b = mesh.vertices[index(e + 1)];
+      const float px = std::hypot(b.pos.x - a.pos.x, b.pos.y - a.pos.y) * scale;
+      const float tx = std::hypot((b.uv.x - a.uv.x) * float(tex.width()),
+                                  (b.uv.y - a.uv.y) * float(tex.height()));
+      if (px <= 0 || tx <= 0) return 1;
+      ratio = std::min(ratio, tx / px);
+    }
+    return ratio;
+  }
+
+  SDL_Texture* WhiteTexel() {
+    if (!white_) {
+      white_ = SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      const uint32_t white = 0xFFFFFFFF;
+      if (white_) SDL_UpdateTexture(white_, nullptr, &white, 4);
+    }
+    return white_;
+  }
+
+  std::shared_ptr<Device> device_;
+
+ private:
+  SDL_Texture* white_ = nullptr;  // freed with the SDL renderer
+  std::vector<SDL_Vertex> vertices_;
+};
+
+Bitmap FromXrgb(const uint8_t* pixels, int pitch, int w, int h) {
+  Bitmap out(w, h);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(pixels + size_t(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = out.at(x, y);
+      p[0] = uint8_t(row[x] >> 16);
+      p[1] = uint8_t(row[x] >> 8);
+      p[2] = uint8_t(row[x]);
+      p[3] = 255;
+    }
+  }
+  return out;
+}
+
+class SoftwareRenderer final : public SdlRenderer {
+ public:
+  static std::unique_ptr<Renderer> Create(int w, int h) {
+    if (w <= 0 || h <= 0) {
+      Log::Error("render: software surface needs a positive size, got " + std::to_string(w) + "x" +
+                 std::to_string(h));
+      return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) {
+      Log::Error(std::string("render: cannot create a software surface: ") + SDL_GetError());
+      return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+      Log::Error(std::string("render: cannot create the software renderer: ") + SDL_GetError());
+      SDL_FreeSurface(s);
+      return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new SoftwareRenderer(s, r));
+  }
+  ~SoftwareRenderer() override {
+    if (device_) SDL_DestroyRenderer(device_->renderer);
+    device_.reset();
+    SDL_FreeSurface(surface_);
+  }
+
+  RendererKind kind() const override { return RendererKind::Software; }
+
+  Bitmap ReadPixels() override {
+    SDL_RenderFlush(sdl());
+    SDL_LockSurface(surface_);
+    Bitmap out = FromXrgb(static_cast<const uint8_t*>(surface_->pixels), surface_->pitch,
+                          surface_->w, surface_->h);
+    SDL_UnlockSurface(surface_);
+    return out;
+  }
+
+ protected:
+  void QueryOutputSize(int& w, int& h) override {
+    w = surface_->w;
+    h = surface_->h;
+  }
+  void DoPresent() override { SDL_RenderPresent(sdl()); }
+
+ private:
+  SoftwareRenderer(SDL_Surface* s, SDL_Renderer* r) : surface_(s) {
+    Attach(r);
+    SetOutputSize(s->w, s->h);
+  }
+  SDL_Surface* surface_;
+};
+
+class WindowRenderer final : public SdlRenderer {
+ public:
+  static std::unique_ptr<Renderer> Create(int w, int h) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      Log::Error(std::string("render: no display: ") + SDL_GetError());
+      return nullptr;
+    }
+    // With no display SDL quietly falls back to its offscreen driver; only accept the
+    // headless drivers when they were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !(wanted && name == wanted)) {
+      Log::Error("render: no display: only the '" + name + "' video driver is available");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+      Log::Error(std::string("render: no display: cannot open a window: ") + SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+    SDL_Renderer* r = nullptr;
+    if (Settings::Get().GetBool("render.accelerated", false)) {
+      r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+      if (!r)
+        Log::Warning(std::string("render: no accelerated renderer, using software: ") +
+                     SDL_GetError());
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+      Log::Error(std::string("render: cannot create a renderer for the window: ") + SDL_GetError());
+      SDL_DestroyWindow(window);
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    Log::Info(std::string("render: window on video driver '") + name + "', renderer '" +
+              (info.name ? info.name : "?") + "'");
+    return std::unique_ptr<Renderer>(new WindowRenderer(window, r));
+  }
+
+  ~WindowRenderer() override {
+    if (device_) SDL_DestroyRenderer(device_->renderer);
+    device_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  RendererKind kind() const override { return RendererKind::Window; }
+  uint32_t WindowId() const override { return SDL_GetWindowID(window_); }
+
+  Bitmap ReadPixels() override {
+    const int w = OutputWidth(), h = OutputHeight();
+    if (w <= 0 || h <= 0) return {};
+    std::vector<uint8_t> xrgb(size_t(w) * size_t(h) * 4);
+    SDL_RenderSetClipRect(sdl(), nullptr);
+    const int rc = SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_RGB888, xrgb.data(), w * 4);
+    if (rc != 0) {
+      Log::Error(std::string("render: cannot read the window's pixels: ") + SDL_GetError());
+      return {};
+    }
+    return FromXrgb(xrgb.data(), w * 4, w, h);
+  }
+
+ protected:
+  void QueryOutputSize(int& w, int& h) override {
+    SDL_GetRendererOutputSize(sdl(), &w, &h);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SetWindowSize(ww, wh);
+  }
+  void DoPresent() override { SDL_RenderPresent(sdl()); }
+
+ private:
+  WindowRenderer(SDL_Window* window, SDL_Renderer* r) : window_(window) {
+    Attach(r);
+    int w = 0, h = 0;
+    QueryOutputSize(w, h);
+    SetOutputSize(w, h);
+  }
+  SDL_Window* window_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> CreateSoftwareRenderer(int width_px, int height_px) {
+  return SoftwareRenderer::Create(width_px, height_px);
+}
+
+std::unique_ptr<Renderer> CreateWindowRenderer(int width, int height) {
+  return WindowRenderer::Create(width, height);
+}
+
+}  // namespace brelm::engine::render_detail
+
+namespace brelm::engine {
+
+std::unique_ptr<Renderer> CreateRenderer(RendererKind kind, int width_px, int height_px) {
+  switch (kind) {
+    case RendererKind::Null:
+      return render_detail::CreateNullRenderer(width_px, height_px);
+    case RendererKind::Software:
+      return render_detail::CreateSoftwareRenderer(width_px, height_px);
+    case RendererKind::Window:
+      return render_detail::CreateWindowRenderer(width_px, height_px);
+  }
+  return nullptr;
+}
+
+}  // namespace brelm::engine
