@@ -1,0 +1,256 @@
+#include "engine/host/host.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "engine/assets/assets.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/events.h"
+#include "engine/ui/input.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_assets.h"
+
+namespace brelm::engine {
+namespace {
+
+Host* g_current = nullptr;
+
+void RegisterAudioKind(AudioDevice& device) {
+  AssetKind k;
+  k.name = "audio";
+  k.resourceExtensions = {".mp3", ".ogg", ".wav"};
+  k.addressExtension = "";
+  k.load = [&device](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
+    auto clip = device.LoadClip(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(ctx.bytes.data()), ctx.bytes.size()),
+        ctx.address);
+    if (!clip) {
+      ctx.reason = "not a decodable sound";
+      return nullptr;
+    }
+    auto a = std::make_shared<AudioClipAsset>();
+    a->clip = std::move(clip);
+    return a;
+  };
+  AssetStore::Get().RegisterKind(std::move(k));
+}
+
+bool HasDisplay() {
+  const char* drv = std::getenv("SDL_VIDEODRIVER");
+  if (drv && *drv) return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+bool ParseNumber(const char* s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s, &end);
+  return end && *end == '\0' && end != s;
+}
+
+}  // namespace
+
+AudioClipPtr LoadClipNow(const std::string& address) {
+  auto r = AssetStore::Get().LoadNow("audio", address);
+  if (!r.ok()) return nullptr;
+  auto a = std::dynamic_pointer_cast<const AudioClipAsset>(r.asset);
+  return a ? a->clip : nullptr;
+}
+
+std::string Host::Usage(const char* program) {
+  return std::string("usage: ") + program +
+         " [options]\n"
+         "  --headless          draw into an off-screen surface (no window)\n"
+         "  --frames N          stop after N frames (virtual clock when headless)\n"
+         "  --seconds S         stop after S seconds of game time (virtual clock when headless)\n"
+         "  --screenshot FILE   write the last frame as PNG when the run ends\n"
+         "  --data-dir DIR      keep the player's data in DIR\n"
+         "  --settings FILE     read the build's settings from FILE\n"
+         "  --size WxH          output size in pixels (default from the settings)\n"
+         "  --version           print the version and exit\n"
+         "  --help              print this text and exit\n";
+}
+
+bool Host::ParseArgs(int argc, char** argv, HostOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--frames") {
+      const char* v = value("--frames");
+      double d;
+      if (!v) return false;
+      if (!ParseNumber(v, d) || d < 0) {
+        error = "--frames needs a whole number";
+        return false;
+      }
+      o.frames = int(d);
+    } else if (a == "--seconds") {
+      const char* v = value("--seconds");
+      double d;
+      if (!v) return false;
+      if (!ParseNumber(v, d) || d < 0) {
+        error = "--seconds needs a number";
+        return false;
+      }
+      o.seconds = d;
+    } else if (a == "--screenshot") {
+      const char* v = value("--screenshot");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--settings") {
+      const char* v = value("--settings");
+      if (!v) return false;
+      o.settings = v;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return false;
+      int w = 0, h = 0;
+      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 90 || h < 160 || w > 8192 || h > 8192) {
+        error = "--size needs WxH, e.g. 540x960";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+Host* Host::Current() { return g_current; }
+
+int Host::Main(int argc, char** argv, const std::function<void(Host&)>& boot) {
+  HostOptions o;
+  std::string error;
+  if (!ParseArgs(argc, argv, o, error)) {
+    std::cerr << "brelm-match: " << error << "\n" << Usage(argv[0]);
+    return 2;
+  }
+  if (o.help) {
+    std::cout << Usage(argv[0]);
+    return 0;
+  }
+  if (o.version) {
+    Settings::Get().LoadDefaults(o.settings);
+    App::InitFromSettings();
+    std::cout << "Brelm Match " << App::Version() << "\n";
+    return 0;
+  }
+  return Run(o, boot);
+}
+
+int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
+  if (!o.headless && !HasDisplay()) {
+    std::cerr << "brelm-match: no display found (DISPLAY is not set); run with --headless\n";
+    return 3;
+  }
+  Settings::Get().LoadDefaults(o.settings);
+  if (!o.dataDir.empty()) App::SetDataDir(o.dataDir);
+  App::InitFromSettings();
+  auto user_settings = App::DataDir() / "settings.json";
+  std::error_code ec;
+  if (std::filesystem::exists(user_settings, ec)) {
+    Settings::Get().MergeFile(user_settings);
+    App::InitFromSettings();
+  }
+  Log::SetFile(App::DataDir() / "brelm-match.log");
+  Log::Info("Brelm Match " + App::Version() + (o.headless ? " (headless)" : ""));
+
+  Host host;
+  host.options_ = o;
+  int w = o.width > 0 ? o.width : int(Settings::Get().GetInt("window.width", 540));
+  int h = o.height > 0 ? o.height : int(Settings::Get().GetInt("window.height", 960));
+  if (o.headless) {
+    SDL_Init(0);
+    host.renderer_ = CreateRenderer(RendererKind::Software, w, h);
+  } else {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "brelm-match: cannot start video: " << SDL_GetError() << "; run with --headless\n";
+      return 3;
+    }
+    host.renderer_ = CreateRenderer(RendererKind::Window, w, h);
+  }
+  if (!host.renderer_) {
+    std::cerr << "brelm-match: cannot open a window; run with --headless\n";
+    SDL_Quit();
+    return 3;
+  }
+  host.ui_ = std::make_unique<UiRenderer>(*host.renderer_);
+  host.audio_ = std::make_unique<AudioDevice>();
+  RegisterUiTypes();
+  RegisterAudioKind(*host.audio_);
+  AssetStore::Get().InstallSceneLoader();
+
+  Loop& loop = Loop::Get();
+  bool bounded = o.frames >= 0 || o.seconds >= 0;
+  if (o.headless && bounded)
+    loop.SetClock(std::make_shared<VirtualClock>());
+  else
+    loop.SetClock(std::make_shared<RealClock>());
+  float safe_px = float(Settings::Get().GetDouble("platform.safe_area_top", 0));
+  UiScreen::Set(host.renderer_->DesignSize().y, safe_px / std::max(0.01f, host.renderer_->Scale()),
+                host.renderer_->OutputWidth(), host.renderer_->OutputHeight());
+  loop.AddPreFrameHook("input", [&host] { SdlInput::Poll(*host.renderer_); });
+  loop.AddFrameHook("layout", [] { LayoutSystem::RunAll(); });
+  loop.AddFrameHook("draw", [&host] { host.ui_->Draw(); });
+
+  g_current = &host;
+  Guard("boot", [&] { boot(host); });
+  if (o.frames >= 0) {
+    loop.RunFrames(o.frames);
+  } else if (o.seconds >= 0) {
+    if (loop.IsVirtual()) {
+      loop.Advance(o.seconds);
+    } else {
+      double end = loop.clock().Now() + o.seconds;
+      loop.Run([&] { return loop.clock().Now() >= end; });
+    }
+  } else {
+    loop.Run();
+  }
+  int rc = 0;
+  if (!o.screenshot.empty()) {
+    LayoutSystem::RunAll();
+    host.ui_->Draw(true);
+    if (host.renderer_->SavePNG(o.screenshot)) {
+      Log::Info("screenshot: " + o.screenshot);
+    } else {
+      std::cerr << "brelm-match: cannot write " << o.screenshot << "\n";
+      rc = 4;
+    }
+  }
+  World::Get().Reset();
+  loop.Reset();
+  g_current = nullptr;
+  host.ui_.reset();
+  host.audio_.reset();
+  host.renderer_.reset();
+  SDL_Quit();
+  return rc;
+}
+
+}  // namespace brelm::engine

@@ -1,0 +1,82 @@
+#include "engine/ui/hierarchy.h"
+
+#include <algorithm>
+
+namespace brelm::engine {
+namespace {
+
+bool StartsBatch(GameObject* o, Canvas*& canvas) {
+  Canvas* c = o->GetComponent<Canvas>();
+  if (!c || !c->enabled()) return false;
+  if (c->isRootCanvas() || c->overrideSorting) {
+    canvas = c;
+    return true;
+  }
+  return false;
+}
+
+struct Batch {
+  Canvas* canvas;
+  int sorting;
+  size_t order;
+};
+
+void Collect(GameObject* o, std::vector<Batch>& out) {
+  if (!o->activeSelf()) return;
+  Canvas* c = nullptr;
+  if (StartsBatch(o, c)) out.push_back({c, c->sortingOrder, out.size()});
+  for (GameObject* child : o->children()) Collect(child, out);
+}
+
+void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
+  if (!o->activeSelf()) return;
+  Canvas* c = nullptr;
+  if (o != batch_root && StartsBatch(o, c)) return;  // drawn with its own batch
+  if (!v.Enter(o)) return;
+  for (auto& comp : o->components()) {
+    if (!comp->enabled()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(comp.get())) v.Visit(g, sorting, depth++);
+  }
+  for (GameObject* child : o->children()) VisitTree(child, batch_root, v, sorting, depth);
+  v.Exit(o);
+}
+
+}  // namespace
+
+void UiHierarchy::Walk(UiVisitor& v) {
+  std::vector<Batch> batches;
+  for (GameObject* root : World::Get().Roots()) Collect(root, batches);
+  std::stable_sort(batches.begin(), batches.end(),
+                   [](const Batch& a, const Batch& b) { return a.sorting < b.sorting; });
+  int depth = 0;
+  for (auto& b : batches) {
+    GameObject* o = b.canvas->gameObject();
+    if (!o->activeInHierarchy()) continue;
+    v.BeginBatch(b.canvas, b.sorting);
+    VisitTree(o, o, v, b.sorting, depth);
+    v.EndBatch(b.canvas);
+  }
+}
+
+void UiHierarchy::ForEachGraphicInDrawOrder(const std::function<void(Graphic*, int, int)>& fn) {
+  struct V : UiVisitor {
+    const std::function<void(Graphic*, int, int)>* fn;
+    void Visit(Graphic* g, int s, int d) override { (*fn)(g, s, d); }
+  } v;
+  v.fn = &fn;
+  Walk(v);
+}
+
+std::vector<GameObject*> UiHierarchy::MaskAncestors(GameObject* o) {
+  std::vector<GameObject*> out;
+  for (GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) {
+    bool mask = false;
+    for (auto& c : p->components())
+      if (c->enabled() && (dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get()))) mask = true;
+    if (mask) out.push_back(p);
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace brelm::engine

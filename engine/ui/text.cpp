@@ -1,0 +1,188 @@
+#include "engine/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/render/render.h"
+#include "engine/text/text.h"
+#include "engine/ui/hash.h"
+
+namespace brelm::engine {
+namespace {
+
+uint8_t To8(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+// Draws `src` scaled into `box` of `dst` (straight alpha, "over").
+void Composite(Bitmap& dst, const Bitmap& src, text::TextRect box) {
+  if (src.empty() || box.w <= 0 || box.h <= 0) return;
+  for (int y = 0; y < box.h; ++y) {
+    int dy = box.y + y;
+    if (dy < 0 || dy >= dst.height) continue;
+    int sy = std::min(src.height - 1, y * src.height / box.h);
+    for (int x = 0; x < box.w; ++x) {
+      int dx = box.x + x;
+      if (dx < 0 || dx >= dst.width) continue;
+      int sx = std::min(src.width - 1, x * src.width / box.w);
+      const uint8_t* s = src.at(sx, sy);
+      uint8_t* d = dst.at(dx, dy);
+      float sa = s[3] / 255.f, da = d[3] / 255.f;
+      float oa = sa + da * (1 - sa);
+      if (oa <= 0) continue;
+      for (int c = 0; c < 3; ++c) d[c] = To8((s[c] / 255.f * sa + d[c] / 255.f * da * (1 - sa)) / oa);
+      d[3] = To8(oa);
+    }
+  }
+}
+
+}  // namespace
+
+Text::Text() { raycastTarget = false; }
+
+std::unique_ptr<Component> Text::Clone() const {
+  auto t = std::make_unique<Text>();
+  t->CopyText(*this);
+  return t;
+}
+
+void Text::CopyText(const Text& f) {
+  color = f.color;
+  raycastTarget = f.raycastTarget;
+  grey = f.grey;
+  fontSize = f.fontSize;
+  bold = f.bold;
+  alignment = f.alignment;
+  wrap = f.wrap;
+  truncate = f.truncate;
+  bestFit = f.bestFit;
+  bestFitMin = f.bestFitMin;
+  bestFitMax = f.bestFitMax;
+  lineSpacing = f.lineSpacing;
+  richText = f.richText;
+  direction = f.direction;
+  spriteSet = f.spriteSet;
+  text_ = f.text_;
+  SetEnabled(f.enabled());
+}
+
+void Text::SetText(const std::string& t) {
+  if (t == text_) return;
+  text_ = t;
+  ++text_version_;
+  SetVerticesDirty();
+}
+
+Text::Key Text::MakeKey(float scale) const {
+  Key k;
+  k.text = shownText();
+  Vec2 size = const_cast<Text*>(this)->transform()->size();
+  k.size = std::max(1, int(std::lround(fontSize * scale)));
+  k.box_w = std::max(0, int(std::lround(size.x * scale)));
+  k.box_h = std::max(0, int(std::lround(size.y * scale)));
+  k.align = int(alignment);
+  k.wrap = wrap;
+  k.truncate = truncate;
+  k.best = bestFit;
+  k.best_min = std::max(1, int(std::lround(bestFitMin * scale)));
+  k.best_max = std::max(1, int(std::lround(bestFitMax * scale)));
+  k.rich = richText;
+  k.bold = bold;
+  k.spacing = lineSpacing;
+  k.dir = int(shownDirection());
+  k.r = To8(color.r);
+  k.g = To8(color.g);
+  k.b = To8(color.b);
+  k.sprites = spriteSet.size();
+  return k;
+}
+
+void Text::PrepareTextures(Renderer& renderer) {
+  float scale = renderer.Scale() > 0 ? renderer.Scale() : 1;
+  Key k = MakeKey(scale);
+  if (texture_ && k == key_ && scale == scale_) return;
+  key_ = k;
+  scale_ = scale;
+  if (k.text.empty()) {
+    texture_.reset();
+    resolved_size_ = fontSize;
+    return;
+  }
+  text::TextRequest req;
+  req.text = k.text;
+  req.size = k.size;
+  req.color = {k.r, k.g, k.b, 255};
+  req.bold = bold;
+  req.alignment = static_cast<text::TextAnchor>(k.align);
+  req.box_width = k.box_w;
+  req.box_height = k.box_h;
+  req.wrap = wrap;
+  req.overflow = truncate ? text::Overflow::Truncate : text::Overflow::Overflow;
+  req.best_fit = bestFit;
+  req.best_fit_min = k.best_min;
+  req.best_fit_max = k.best_max;
+  req.line_spacing = lineSpacing;
+  req.rich_text = richText;
+  req.direction = static_cast<text::Direction>(k.dir);
+  text::RenderedText out = text::TextService::Get().Render(req);
+  for (auto& sb : out.layout.sprites)
+    if (sb.index >= 0 && size_t(sb.index) < spriteSet.size() && spriteSet[size_t(sb.index)] &&
+        spriteSet[size_t(sb.index)]->pixels)
+      Composite(out.bitmap, *spriteSet[size_t(sb.index)]->pixels, sb.box);
+  resolved_size_ = float(out.layout.font_size) / scale;
+  if (out.bitmap.empty()) {
+    texture_.reset();
+    return;
+  }
+  if (!texture_ || !texture_->Update(out.bitmap)) texture_ = renderer.CreateTexture(out.bitmap);
+  Rect r = transform()->rect();
+  float left = r.x - float(out.layout.text_box.x) / scale;
+  float top = r.y + r.height + float(out.layout.text_box.y) / scale;
+  float w = float(out.bitmap.width) / scale, h = float(out.bitmap.height) / scale;
+  bitmap_local_ = {left, top - h, w, h};
+  SetVerticesDirty();
+}
+
+void Text::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  if (!texture_ || bitmap_local_.width <= 0) return;
+  // The picture carries the colour; the vertex only fades it.
+  Color c{1, 1, 1, color.a};
+  vh.AddQuad({bitmap_local_.x, bitmap_local_.y},
+             {bitmap_local_.x + bitmap_local_.width, bitmap_local_.y + bitmap_local_.height}, c);
+}
+
+uint64_t Text::DrawHash() const {
+  uint64_t h = HashMix(Graphic::DrawHash(), text_version_);
+  h = HashMix(h, std::hash<std::string>{}(shownText()));
+  for (float f : {fontSize, bestFitMin, bestFitMax, lineSpacing}) h = HashFloat(h, f);
+  return HashMix(h, uint64_t(alignment) | (wrap << 4) | (truncate << 5) | (bestFit << 6) | (richText << 7) |
+                        (bold << 8) | (uint64_t(direction) << 9) | (uint64_t(spriteSet.size()) << 12));
+}
+
+float Text::preferredWidth() const {
+  if (shownText().empty()) return 0;
+  text::TextRequest req;
+  req.text = shownText();
+  req.size = std::max(1, int(std::lround(fontSize)));
+  req.bold = bold;
+  req.wrap = false;
+  req.rich_text = richText;
+  req.direction = static_cast<text::Direction>(shownDirection());
+  return float(text::TextService::Get().Measure(req).preferred_width);
+}
+
+float Text::preferredHeight() const {
+  if (shownText().empty()) return 0;
+  text::TextRequest req;
+  req.text = shownText();
+  req.size = std::max(1, int(std::lround(fontSize)));
+  req.bold = bold;
+  req.wrap = wrap;
+  req.box_width = wrap ? std::max(0, int(std::lround(const_cast<Text*>(this)->transform()->size().x))) : 0;
+  req.line_spacing = lineSpacing;
+  req.rich_text = richText;
+  req.direction = static_cast<text::Direction>(shownDirection());
+  return float(text::TextService::Get().Measure(req).preferred_height);
+}
+
+}  // namespace brelm::engine

@@ -1,0 +1,311 @@
+#include "engine/ui/ui_assets.h"
+
+#include <fstream>
+
+#include "engine/assets/template.h"
+#include "engine/platform/log.h"
+#include "engine/render/render.h"
+#include "engine/ui/effects.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+
+namespace brelm::engine {
+namespace {
+
+AssetKind SpriteKind() {
+  AssetKind k;
+  k.name = "sprite";
+  k.resourceExtensions = {".png", ".jpg"};
+  k.addressExtension = "";
+  k.load = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
+    auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(ctx.bytes.data()), ctx.bytes.size());
+    Bitmap bmp = DecodeImage(bytes, ctx.address);
+    if (bmp.empty()) {
+      ctx.reason = "not a decodable image";
+      return nullptr;
+    }
+    auto s = std::make_shared<Sprite>();
+    s->name = ctx.file.stem().string();
+    s->rect = {0, 0, float(bmp.width), float(bmp.height)};
+    s->textureWidth = float(bmp.width);
+    s->textureHeight = float(bmp.height);
+    std::ifstream meta(ctx.file.string() + ".meta.json");
+    if (meta) {
+      Json m = Json::parse(meta, nullptr, false);
+      if (m.is_object()) {
+        if (auto b = m.find("border"); b != m.end() && b->is_array() && b->size() == 4)
+          s->border = {b->at(0).get<float>(), b->at(1).get<float>(), b->at(2).get<float>(), b->at(3).get<float>()};
+        if (auto p = m.find("pixelsPerUnit"); p != m.end() && p->is_number() && p->get<float>() > 0)
+          s->pixelsPerUnit = p->get<float>();
+      } else {
+        Log::Warning("sprite meta is not a JSON object: " + ctx.file.string() + ".meta.json");
+      }
+    }
+    s->pixels = std::make_shared<const Bitmap>(std::move(bmp));
+    auto a = std::make_shared<SpriteAsset>();
+    a->sprite = std::move(s);
+    return a;
+  };
+  return k;
+}
+
+template <class E>
+bool ReadEnum(const Json& f, const char* key, E& out, std::initializer_list<std::pair<const char*, E>> names,
+              TemplateContext& ctx) {
+  auto it = f.find(key);
+  if (it == f.end() || it->is_null()) return false;
+  if (it->is_number_integer()) {
+    out = static_cast<E>(it->get<int>());
+    return true;
+  }
+  if (it->is_string()) {
+    for (auto& [n, v] : names)
+      if (it->get<std::string>() == n) {
+        out = v;
+        return true;
+      }
+  }
+  ctx.Warn(std::string("unknown value of ") + key);
+  return false;
+}
+
+void ReadGraphic(Graphic& g, const Json& f, TemplateContext& ctx) {
+  ctx.Read(f, "color", g.color);
+  ctx.Read(f, "raycastTarget", g.raycastTarget);
+  ctx.Read(f, "grey", g.grey);
+}
+
+void ReadImage(Image& img, const Json& f, TemplateContext& ctx) {
+  ReadGraphic(img, f, ctx);
+  std::string sprite;
+  if (ctx.Read(f, "sprite", sprite) && !sprite.empty()) {
+    img.sprite = LoadSpriteNow(sprite);
+    if (!img.sprite) ctx.Warn("sprite not found: " + sprite);
+  }
+  ReadEnum(f, "imageType", img.type,
+           {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Tiled", Image::Type::Tiled},
+            {"Filled", Image::Type::Filled}},
+           ctx);
+  ReadEnum(f, "fillMethod", img.fillMethod,
+           {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical},
+            {"Radial90", Image::FillMethod::Radial90}, {"Radial180", Image::FillMethod::Radial180},
+            {"Radial360", Image::FillMethod::Radial360}},
+           ctx);
+  ctx.Read(f, "fillOrigin", img.fillOrigin);
+  ctx.Read(f, "fillAmount", img.fillAmount);
+  ctx.Read(f, "fillClockwise", img.fillClockwise);
+  ctx.Read(f, "preserveAspect", img.preserveAspect);
+  ctx.Read(f, "fillCenter", img.fillCenter);
+  bool native = false;
+  if (ctx.Read(f, "nativeSize", native) && native && img.sprite) {
+    img.transform()->sizeDelta = img.sprite->size();
+  }
+}
+
+void ReadSelectable(Selectable& s, const Json& f, TemplateContext& ctx) {
+  bool inter = true;
+  if (ctx.Read(f, "interactable", inter)) s.SetInteractable(inter);
+  ctx.Read(f, "normalColor", s.normalColor);
+  ctx.Read(f, "pressedColor", s.pressedColor);
+  ctx.Read(f, "disabledColor", s.disabledColor);
+  ctx.Read(f, "pressedScale", s.pressedScale);
+  ctx.BindRef(TemplateContext::Field(f, "targetGraphic"), s.targetGraphic);
+}
+
+void ReadLayoutGroup(LayoutGroup& g, const Json& f, TemplateContext& ctx) {
+  if (auto p = f.find("padding"); p != f.end() && p->is_array() && p->size() == 4) {
+    g.padding = {p->at(0).get<int>(), p->at(1).get<int>(), p->at(2).get<int>(), p->at(3).get<int>()};
+  }
+  ctx.Read(f, "spacing", g.spacing);
+  ReadEnum(f, "childAlignment", g.childAlignment,
+           {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+            {"LowerRight", TextAnchor::LowerRight}},
+           ctx);
+  ctx.Read(f, "childControlWidth", g.childControlWidth);
+  ctx.Read(f, "childControlHeight", g.childControlHeight);
+  ctx.Read(f, "childForceExpandWidth", g.childForceExpandWidth);
+  ctx.Read(f, "childForceExpandHeight", g.childForceExpandHeight);
+  ctx.Read(f, "reverseArrangement", g.reverseArrangement);
+}
+
+template <class T>
+void Reg(const char* name, std::function<void(T&, const Json&, TemplateContext&)> reader) {
+  ComponentRegistry::Get().Register(name, [] { return std::make_unique<T>(); });
+  TemplateFieldReaders::Get().Register(name, [reader](Component& c, const Json& f, TemplateContext& ctx) {
+    reader(static_cast<T&>(c), f, ctx);
+  });
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address) {
+  auto r = AssetStore::Get().LoadNow("sprite", address);
+  if (!r.ok()) return nullptr;
+  auto a = std::dynamic_pointer_cast<const SpriteAsset>(r.asset);
+  return a ? a->sprite : nullptr;
+}
+
+void RegisterUiTypes() {
+  if (!AssetStore::Get().HasKind("sprite")) AssetStore::Get().RegisterKind(SpriteKind());
+  if (ComponentRegistry::Get().Has("Image")) return;
+  Reg<Canvas>("Canvas", [](Canvas& c, const Json& f, TemplateContext& ctx) {
+    ctx.Read(f, "sortingOrder", c.sortingOrder);
+    ctx.Read(f, "overrideSorting", c.overrideSorting);
+  });
+  Reg<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, TemplateContext& ctx) {
+    ctx.Read(f, "alpha", g.alpha);
+    ctx.Read(f, "interactable", g.interactable);
+    ctx.Read(f, "blocksRaycasts", g.blocksRaycasts);
+    ctx.Read(f, "ignoreParentGroups", g.ignoreParentGroups);
+  });
+  Reg<Graphic>("Graphic", ReadGraphic);
+  Reg<Image>("Image", ReadImage);
+  Reg<Mask>("Mask", [](Mask& m, const Json& f, TemplateContext& ctx) { ctx.Read(f, "showMaskGraphic", m.showMaskGraphic); });
+  Reg<RectMask2D>("RectMask2D", [](RectMask2D&, const Json&, TemplateContext&) {});
+  Reg<Button>("Button", [](Button& b, const Json& f, TemplateContext& ctx) { ReadSelectable(b, f, ctx); });
+  Reg<Toggle>("Toggle", [](Toggle& t, const Json& f, TemplateContext& ctx) {
+    ReadSelectable(t, f, ctx);
+    bool on = false;
+    if (ctx.Read(f, "isOn", on)) t.SetIsOn(on, false);
+    ctx.BindRef(TemplateContext::Field(f, "graphic"), t.graphic);
+    ctx.BindRef(TemplateContext::Field(f, "group"), t.group);
+  });
+  Reg<ToggleGroup>("ToggleGroup", [](ToggleGroup& g, const Json& f, TemplateContext& ctx) {
+    ctx.Read(f, "allowSwitchOff", g.allowSwitchOff);
+  });
+  Reg<Scrollbar>("Scrollbar", [](Scrollbar& s, const Json& f, TemplateContext& ctx) {
+    ReadSelectable(s, f, ctx);
+    ReadEnum(f, "direction", s.direction,
+             {{"LeftToRight", Scrollbar::Direction::LeftToRight}, {"RightToLeft", Scrollbar::Direction::RightToLeft},
+              {"BottomToTop", Scrollbar::Direction::BottomToTop}, {"TopToBottom", Scrollbar::Direction::TopToBottom}},
+             ctx);
+    ctx.BindRef(TemplateContext::Field(f, "handleRect"), s.handleRect);
+    float v = 0, size = 0.2f;
+    if (ctx.Read(f, "size", size)) s.SetSize(size);
+    if (ctx.Read(f, "value", v)) s.SetValue(v, false);
+  });
+  Reg<ScrollRect>("ScrollRect", [](ScrollRect& s, const Json& f, TemplateContext& ctx) {
+    ctx.BindRef(TemplateContext::Field(f, "content"), s.content);
+    ctx.BindRef(TemplateContext::Field(f, "viewport"), s.viewport);
+    ctx.Read(f, "horizontal", s.horizontal);
+    ctx.Read(f, "vertical", s.vertical);
+    ReadEnum(f, "movementType", s.movementType,
+             {{"Unrestricted", ScrollRect::MovementType::Unrestricted}, {"Elastic", ScrollRect::MovementType::Elastic},
+              {"Clamped", ScrollRect::MovementType::Clamped}},
+             ctx);
+    ctx.Read(f, "elasticity", s.elasticity);
+    ctx.Read(f, "inertia", s.inertia);
+    ctx.Read(f, "decelerationRate", s.decelerationRate);
+    ctx.Read(f, "scrollSensitivity", s.scrollSensitivity);
+    ctx.BindRef(TemplateContext::Field(f, "horizontalScrollbar"), s.horizontalScrollbar);
+    ctx.BindRef(TemplateContext::Field(f, "verticalScrollbar"), s.verticalScrollbar);
+  });
+  Reg<LayoutElement>("LayoutElement", [](LayoutElement& e, const Json& f, TemplateContext& ctx) {
+    ctx.Read(f, "ignoreLayout", e.ignoreLayout);
+    ctx.Read(f, "minWidth", e.minWidth);
+    ctx.Read(f, "minHeight", e.minHeight);
+    ctx.Read(f, "preferredWidth", e.preferredWidth);
+    ctx.Read(f, "preferredHeight", e.preferredHeight);
+    ctx.Read(f, "flexibleWidth", e.flexibleWidth);
+    ctx.Read(f, "flexibleHeight", e.flexibleHeight);
+  });
+  Reg<HorizontalLayoutGroup>("HorizontalLayoutGroup", [](HorizontalLayoutGroup& g, const Json& f, TemplateContext& ctx) {
+    ReadLayoutGroup(g, f, ctx);
+  });
+  Reg<VerticalLayoutGroup>("VerticalLayoutGroup", [](VerticalLayoutGroup& g, const Json& f, TemplateContext& ctx) {
+    ReadLayoutGroup(g, f, ctx);
+  });
+  Reg<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, const Json& f, TemplateContext& ctx) {
+    ReadLayoutGroup(g, f, ctx);
+    ctx.Read(f, "cellSize", g.cellSize);
+    ctx.Read(f, "spacing2", g.spacing2);
+    ReadEnum(f, "constraint", g.constraint,
+             {{"Flexible", GridLayoutGroup::Constraint::Flexible},
+              {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+              {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}},
+             ctx);
+    ctx.Read(f, "constraintCount", g.constraintCount);
+  });
+  Reg<ContentSizeFitter>("ContentSizeFitter", [](ContentSizeFitter& c, const Json& f, TemplateContext& ctx) {
+    using M = ContentSizeFitter::FitMode;
+    ReadEnum(f, "horizontalFit", c.horizontalFit,
+             {{"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}}, ctx);
+    ReadEnum(f, "verticalFit", c.verticalFit,
+             {{"Unconstrained", M::Unconstrained}, {"MinSize", M::MinSize}, {"PreferredSize", M::PreferredSize}}, ctx);
+  });
+  Reg<Text>("Text", [](Text& t, const Json& f, TemplateContext& ctx) {
+    ReadGraphic(t, f, ctx);
+    std::string s;
+    if (ctx.Read(f, "text", s)) t.SetText(s);
+    ctx.Read(f, "fontSize", t.fontSize);
+    ctx.Read(f, "bold", t.bold);
+    ReadEnum(f, "alignment", t.alignment,
+             {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+              {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+              {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+              {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+              {"LowerRight", TextAnchor::LowerRight}},
+             ctx);
+    ctx.Read(f, "wrap", t.wrap);
+    ctx.Read(f, "truncate", t.truncate);
+    ctx.Read(f, "bestFit", t.bestFit);
+    ctx.Read(f, "bestFitMin", t.bestFitMin);
+    ctx.Read(f, "bestFitMax", t.bestFitMax);
+    ctx.Read(f, "lineSpacing", t.lineSpacing);
+    ctx.Read(f, "richText", t.richText);
+    ReadEnum(f, "direction", t.direction,
+             {{"Auto", Text::Direction::Auto}, {"LeftToRight", Text::Direction::LeftToRight},
+              {"RightToLeft", Text::Direction::RightToLeft}, {"Visual", Text::Direction::Visual}},
+             ctx);
+    if (auto it = f.find("spriteSet"); it != f.end() && it->is_array())
+      for (auto& a : *it) {
+        if (!a.is_string()) continue;
+        auto sp = LoadSpriteNow(a.get<std::string>());
+        if (!sp) ctx.Warn("sprite not found: " + a.get<std::string>());
+        t.spriteSet.push_back(sp);
+      }
+  });
+  Reg<LineRenderer>("LineRenderer", [](LineRenderer& l, const Json& f, TemplateContext& ctx) {
+    ReadGraphic(l, f, ctx);
+    ctx.Read(f, "useWorldSpace", l.useWorldSpace);
+    ctx.Read(f, "startWidth", l.startWidth);
+    ctx.Read(f, "endWidth", l.endWidth);
+  });
+  Reg<ParticleSystem>("ParticleSystem", [](ParticleSystem& p, const Json& f, TemplateContext& ctx) {
+    ReadGraphic(p, f, ctx);
+    ctx.Read(f, "duration", p.duration);
+    ctx.Read(f, "loop", p.loop);
+    ctx.Read(f, "playOnAwake", p.playOnAwake);
+    ctx.Read(f, "count", p.count);
+    ctx.Read(f, "speed", p.speed);
+    ctx.Read(f, "startSize", p.startSize);
+    ctx.Read(f, "startColor", p.startColor);
+  });
+  Reg<SkeletonGraphic>("SkeletonGraphic", [](SkeletonGraphic& s, const Json& f, TemplateContext& ctx) {
+    ReadImage(s, f, ctx);
+    ctx.Read(f, "startingAnimation", s.startingAnimation);
+    ctx.Read(f, "startingLoop", s.startingLoop);
+    ctx.Read(f, "timeScale", s.timeScale);
+    if (auto a = f.find("animations"); a != f.end() && a->is_array()) {
+      for (auto& e : *a) {
+        if (!e.is_object() || !e.contains("name")) {
+          ctx.Warn("animation entry without a name");
+          continue;
+        }
+        SkeletonAnimationInfo info;
+        info.name = e.value("name", "");
+        info.duration = e.value("duration", 1.0f);
+        if (auto ev = e.find("events"); ev != e.end() && ev->is_array())
+          for (auto& x : *ev)
+            if (x.is_object()) info.events.push_back({x.value("name", ""), x.value("time", 0.0f)});
+        s.animations.push_back(std::move(info));
+      }
+    }
+  });
+}
+
+}  // namespace brelm::engine

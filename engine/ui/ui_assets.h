@@ -1,0 +1,25 @@
+#pragma once
+// Sprites in the asset store, and the UI component types for templates.
+#include <memory>
+#include <string>
+
+#include "engine/assets/assets.h"
+#include "engine/ui/graphic.h"
+
+namespace brelm::engine {
+
+// A PNG or JPEG as a sprite. An optional sidecar "<file>.meta.json" gives
+// {"border": [left, bottom, right, top], "pixelsPerUnit": 1} for nine-slicing.
+class SpriteAsset : public Asset {
+ public:
+  std::shared_ptr<Sprite> sprite;
+};
+
+// Registers the "sprite" asset kind, every UI component type with the component registry and
+// their template field readers. Idempotent.
+void RegisterUiTypes();
+
+// A cached sprite by address, loaded now; null (logged by the store) when it cannot be had.
+std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
+
+}  // namespace brelm::engine

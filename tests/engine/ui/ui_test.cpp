@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/loop/loop.h"
+#include "engine/render/render.h"
+#include "engine/ui/effects.h"
+#include "engine/ui/events.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/hierarchy.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/widgets.h"
+
+namespace brelm::engine {
+namespace {
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    Loop::Get().Reset();
+    EventSystem::Get().Reset();
+    Loop::Get().SetClock(std::make_shared<VirtualClock>());
+    UiScreen::Set(1920, 0, 1080, 1920);
+    root = GameObject::Create("UICanvas");
+    UiScreen::MakeRootCanvas(root);
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    Loop::Get().Reset();
+  }
+  // A graphic at (x, y) (centre, design units from the lower left) of size w x h.
+  template <class T = Image>
+  T* Box(const char* name, GameObject* parent, float x, float y, float w, float h) {
+    GameObject* o = GameObject::Create(name, parent);
+    RectTransform* rt = o->transform();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {x, y};
+    rt->sizeDelta = {w, h};
+    return o->AddComponent<T>();
+  }
+  void Tap(Vec2 p) {
+    EventSystem::Get().PointerDown(p);
+    EventSystem::Get().PointerUp(p);
+  }
+  GameObject* root = nullptr;
+};
+
+TEST_F(UiTest, HitTestsFrontToBackRespectingTargetsGroupsAndSorting) {
+  Image* a = Box("A", root, 500, 500, 400, 400);
+  Image* b = Box("B", root, 500, 500, 200, 200);
+  EXPECT_EQ(EventSystem::Get().Raycast({500, 500}).gameObject, b->gameObject());  // later sibling on top
+  EXPECT_EQ(EventSystem::Get().Raycast({650, 500}).gameObject, a->gameObject());  // outside B
+  auto all = EventSystem::Get().RaycastAll({500, 500});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject, b->gameObject());
+  EXPECT_EQ(all[1].gameObject, a->gameObject());
+
+  b->raycastTarget = false;
+  EXPECT_EQ(EventSystem::Get().Raycast({500, 500}).gameObject, a->gameObject());
+  b->raycastTarget = true;
+  b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  EXPECT_EQ(EventSystem::Get().Raycast({500, 500}).gameObject, a->gameObject());
+
+  // A nested canvas with a higher sorting order wins although it is drawn under A's subtree.
+  Image* c = Box("C", a->gameObject(), 200, 200, 50, 50);  // A's local space: lower left at (300,300)
+  Canvas* nested = c->gameObject()->AddComponent<Canvas>();
+  nested->overrideSorting = true;
+  nested->sortingOrder = 10;
+  RectTransform* bt = b->transform();
+  bt->sizeDelta = {400, 400};
+  Vec2 c_world = c->transform()->LocalToWorld({0, 0});
+  EXPECT_EQ(EventSystem::Get().Raycast(c_world).gameObject, c->gameObject());
+  c->gameObject()->SetActive(false);
+  EXPECT_EQ(EventSystem::Get().Raycast(c_world).gameObject, a->gameObject());
+}
+
+// A full-screen overlay that lets touches through a rectangular hole.
+class HoleOverlay : public Graphic {
+ public:
+  Rect hole;
+  bool IsRaycastLocationValid(Vec2 p) override { return !hole.Contains(p); }
+};
+
+TEST_F(UiTest, TouchFilterHolePassesTapsThrough) {
+  Image* under = Box("Under", root, 540, 960, 300, 300);
+  Button* button = under->gameObject()->AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  auto* overlay = Box<HoleOverlay>("Overlay", root, 540, 960, 1080, 1920);
+  overlay->hole = {440, 860, 200, 200};
+  Tap({540, 960});  // inside the hole: the button beneath takes it
+  EXPECT_EQ(clicks, 1);
+  Tap({420, 960});  // on the button but outside the hole: the overlay swallows it
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(EventSystem::Get().Raycast({420, 960}).gameObject, overlay->gameObject());
+}
+
+TEST_F(UiTest, ClickNeedsPressAndReleaseOnTheSameObjectAndNoDrag) {
+  Image* img = Box("Btn", root, 300, 300, 200, 200);
+  Button* b = img->gameObject()->AddComponent<Button>();
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  EventSystem::Get().PointerDown({300, 300});
+  EventSystem::Get().PointerUp({900, 1500});  // released elsewhere
+  EXPECT_EQ(clicks, 0);
+  b->SetInteractable(false);
+  Tap({300, 300});
+  EXPECT_EQ(clicks, 0);
+  b->SetInteractable(true);
+  img->gameObject()->AddComponent<CanvasGroup>()->interactable = false;
+  Tap({300, 300});
+  EXPECT_EQ(clicks, 0);
+  img->gameObject()->GetComponent<CanvasGroup>()->interactable = true;
+  Tap({300, 300});
+  EXPECT_EQ(clicks, 1);
+}
+
+// Builds a vertical list: a viewport of 400 x 600 with a content of 400 x 2000 anchored at the top.
+struct List {
+  ScrollRect* scroll;
+  RectTransform* content;
+};
+List MakeList(GameObject* root, ScrollRect::MovementType type) {
+  GameObject* view = GameObject::Create("View", root);
+  RectTransform* vr = view->transform();
+  vr->anchorMin = vr->anchorMax = {0, 0};
+  vr->anchoredPosition = {540, 960};
+  vr->sizeDelta = {400, 600};
+  view->AddComponent<Image>();
+  view->AddComponent<RectMask2D>();
+  GameObject* content = GameObject::Create("Content", view);
+  RectTransform* cr = content->transform();
+  cr->anchorMin = {0, 1};
+  cr->anchorMax = {1, 1};
+  cr->pivot = {0.5f, 1};
+  cr->anchoredPosition = {0, 0};
+  cr->sizeDelta = {0, 2000};
+  ScrollRect* s = view->AddComponent<ScrollRect>();
+  s->content = Handle<RectTransform>(cr);
+  s->horizontal = false;
+  s->movementType = type;
+  return {s, cr};
+}
+
+TEST_F(UiTest, ScrollViewClampsAndNormalisesPosition) {
+  List l = MakeList(root, ScrollRect::MovementType::Clamped);
+  Loop::Get().RunFrames(1);
+  EXPECT_NEAR(l.scroll->verticalNormalizedPosition(), 1.0f, 1e-4);  // at the top
+  auto& es = EventSystem::Get();
+  es.PointerDown({540, 960});
+  for (int i = 1; i <= 10; ++i) es.PointerMove({540, 960.f - 30.f * float(i)});  // drag down past the top
+  EXPECT_FLOAT_EQ(l.content->anchoredPosition.y, 0.0f);  // clamped
+  es.PointerUp({540, 660});
+  l.scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(l.content->anchoredPosition.y, 1400.0f, 1e-3);  // 2000 - 600 hidden
+  l.scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_NEAR(l.content->anchoredPosition.y, 700.0f, 1e-3);
+  EXPECT_NEAR(l.scroll->verticalNormalizedPosition(), 0.5f, 1e-4);
+}
+
+TEST_F(UiTest, ScrollViewElasticSpringsBackAndInertiaDecays) {
+  List l = MakeList(root, ScrollRect::MovementType::Elastic);
+  auto& es = EventSystem::Get();
+  // Pull down past the top: the content follows, rubber-banded (less than the pointer moved).
+  es.PointerDown({540, 960});
+  for (int i = 1; i <= 10; ++i) {
+    es.PointerMove({540, 960.f - 20.f * float(i)});
+    Loop::Get().RunFrames(1);
+  }
+  float pulled = l.content->anchoredPosition.y;
+  EXPECT_LT(pulled, 0.0f);
+  EXPECT_GT(pulled, -180.0f);
+  es.PointerUp({540, 760});
+  Loop::Get().Advance(1.0);
+  EXPECT_NEAR(l.content->anchoredPosition.y, 0.0f, 0.5f);
+
+  // A flick upwards keeps moving after release, slows down and stops inside the bounds.
+  es.PointerDown({540, 800});
+  for (int i = 1; i <= 6; ++i) {
+    es.PointerMove({540, 800.f + 40.f * float(i)});
+    Loop::Get().RunFrames(1);
+  }
+  es.PointerUp({540, 1040});
+  float at_release = l.content->anchoredPosition.y;
+  EXPECT_GT(l.scroll->velocity().y, 100.0f);
+  Loop::Get().Advance(0.2);
+  EXPECT_GT(l.content->anchoredPosition.y, at_release + 20.0f);
+  Loop::Get().Advance(5.0);
+  EXPECT_EQ(l.scroll->velocity().y, 0.0f);
+  EXPECT_LE(l.content->anchoredPosition.y, 1400.5f);
+}
+
+// A row that scrolls sideways itself but hands vertical drags to the list around it.
+class HandOver : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  GameObject* outer = nullptr;
+  void OnBeginDrag(PointerEventData& e) override {
+    ExecuteEvents::Execute<IBeginDragHandler>(outer, e, &IBeginDragHandler::OnBeginDrag);
+  }
+  void OnDrag(PointerEventData& e) override {
+    ExecuteEvents::Execute<IDragHandler>(outer, e, &IDragHandler::OnDrag);
+  }
+  void OnEndDrag(PointerEventData& e) override {
+    ExecuteEvents::Execute<IEndDragHandler>(outer, e, &IEndDragHandler::OnEndDrag);
+  }
+};
+
+TEST_F(UiTest, DragHandedToAnotherObjectsHandlers) {
+  List l = MakeList(root, ScrollRect::MovementType::Clamped);
+  Image* row = Box("Row", l.content->gameObject(), 200, -100, 400, 200);
+  row->transform()->anchorMin = row->transform()->anchorMax = {0, 1};  // from the content's top left
+  auto* h = row->gameObject()->AddComponent<HandOver>();
+  h->outer = l.scroll->gameObject();
+  Vec2 start = row->transform()->LocalToWorld({0, 0});
+  auto& es = EventSystem::Get();
+  es.PointerDown(start);
+  EXPECT_EQ(es.pointer().pointerDrag.Get(), row->gameObject());  // the row takes the drag first
+  es.PointerMove({start.x, start.y + 100});
+  es.PointerMove({start.x, start.y + 250});
+  es.PointerUp({start.x, start.y + 250});
+  // The list follows the pointer from where the drag began (the first move past the threshold).
+  EXPECT_NEAR(l.content->anchoredPosition.y, 150.0f, 1e-3);
+  EXPECT_FALSE(l.scroll->isDragging());
+}
+
+TEST_F(UiTest, VerticalLayoutAndGridPlaceChildren) {
+  GameObject* col = GameObject::Create("Col", root);
+  col->transform()->anchorMin = col->transform()->anchorMax = {0, 0};
+  col->transform()->sizeDelta = {300, 1000};
+  auto* v = col->AddComponent<VerticalLayoutGroup>();
+  v->padding = {10, 10, 20, 0};
+  v->spacing = 5;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* c = GameObject::Create("c" + std::to_string(i), col);
+    c->transform()->sizeDelta = {100, 50};
+  }
+  LayoutSystem::RunAll();
+  for (int i = 0; i < 3; ++i) {
+    RectTransform* t = col->GetChild(size_t(i))->transform();
+    // Top of child i sits at padding.top + i * (50 + 5) below the top edge.
+    Rect r = t->rect();
+    Vec2 top_left = t->LocalToWorld({r.x, r.y + r.height});
+    Vec2 parent_top_left = col->transform()->LocalToWorld({col->transform()->rect().x, col->transform()->rect().y + 1000});
+    EXPECT_NEAR(parent_top_left.y - top_left.y, 20.0f + float(i) * 55.0f, 1e-3) << i;
+    EXPECT_NEAR(top_left.x - parent_top_left.x, 10.0f, 1e-3) << i;
+  }
+  col->GetChild(1)->SetActive(false);
+  LayoutSystem::RunAll();
+  Rect r2 = col->GetChild(2)->transform()->rect();
+  Vec2 tl2 = col->GetChild(2)->transform()->LocalToWorld({r2.x, r2.y + r2.height});
+  Vec2 ptl = col->transform()->LocalToWorld({col->transform()->rect().x, col->transform()->rect().y + 1000});
+  EXPECT_NEAR(ptl.y - tl2.y, 75.0f, 1e-3);  // the inactive child leaves no gap
+
+  auto* fit = col->AddComponent<ContentSizeFitter>();
+  fit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  LayoutSystem::RunAll();
+  EXPECT_NEAR(col->transform()->sizeDelta.y, 20.0f + 50 + 5 + 50, 1e-3);
+
+  GameObject* grid = GameObject::Create("Grid", root);
+  grid->transform()->sizeDelta = {320, 400};
+  auto* g = grid->AddComponent<GridLayoutGroup>();
+  g->cellSize = {100, 80};
+  g->spacing2 = {10, 10};
+  for (int i = 0; i < 7; ++i) GameObject::Create("g", grid);
+  LayoutSystem::RunAll();
+  EXPECT_EQ(g->ColumnCount(), 3);  // (320 + 10) / (100 + 10)
+  // Child 4 starts the second row, child 5 is beside it.
+  RectTransform* g3 = grid->GetChild(3)->transform();
+  RectTransform* g4 = grid->GetChild(4)->transform();
+  EXPECT_NEAR(g3->anchoredPosition.x, 50.0f, 1e-3);
+  EXPECT_NEAR(g3->anchoredPosition.y, -(90.0f + 40.0f), 1e-3);
+  EXPECT_NEAR(g4->anchoredPosition.x - g3->anchoredPosition.x, 110.0f, 1e-3);
+  EXPECT_NEAR(g->preferredHeight(), 3 * 80.0f + 2 * 10.0f, 1e-3);
+}
+
+TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
+  auto r = CreateRenderer(RendererKind::Software, 270, 480);
+  ASSERT_TRUE(r);
+  UiRenderer ui(*r);
+  Image* img = Box("Img", root, 540, 960, 300, 300);
+  img->color = {1, 0, 0, 1};
+  EXPECT_TRUE(ui.Draw());
+  EXPECT_FALSE(ui.Draw());
+  img->transform()->anchoredPosition.x += 10;  // a plain field write is noticed
+  EXPECT_TRUE(ui.Draw());
+  EXPECT_FALSE(ui.Draw());
+  img->color.g = 1;
+  EXPECT_TRUE(ui.Draw());
+  img->gameObject()->SetActive(false);
+  EXPECT_TRUE(ui.Draw());
+  EXPECT_EQ(ui.framesDrawn(), 4u);
+  Bitmap shot = r->ReadPixels();
+  ASSERT_FALSE(shot.empty());
+  // The image is gone: the centre shows the clear colour, not yellow.
+  const uint8_t* px = shot.at(shot.width / 2, shot.height / 2);
+  EXPECT_FALSE(px[0] > 200 && px[1] > 200 && px[2] < 50);
+}
+
+}  // namespace
+}  // namespace brelm::engine
