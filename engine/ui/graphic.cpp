@@ -11,12 +11,14 @@
 namespace brelm::engine {
 
 void VertexHelper::AddQuad(Vec2 p0, Vec2 p1, Color color, Vec2 uv0, Vec2 uv1) {
-  int a = AddVert({p0.x, p0.y}, color, {uv0.x, uv0.y});
-  int b = AddVert({p0.x, p1.y}, color, {uv0.x, uv1.y});
-  int c = AddVert({p1.x, p1.y}, color, {uv1.x, uv1.y});
-  int d = AddVert({p1.x, p0.y}, color, {uv1.x, uv0.y});
+  // Upper-left, upper-right, lower-right, lower-left as two triangles sharing the diagonal: the
+  // order the software renderer recognises as a plain rectangle blit.
+  int a = AddVert({p0.x, p1.y}, color, {uv0.x, uv1.y});
+  int b = AddVert({p1.x, p1.y}, color, {uv1.x, uv1.y});
+  int c = AddVert({p1.x, p0.y}, color, {uv1.x, uv0.y});
+  int d = AddVert({p0.x, p0.y}, color, {uv0.x, uv0.y});
   AddTriangle(a, b, c);
-  AddTriangle(c, d, a);
+  AddTriangle(a, c, d);
 }
 
 // ---- Canvas / CanvasGroup ----

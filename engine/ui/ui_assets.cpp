@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 #include "engine/ui/effects.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -268,6 +269,15 @@ void RegisterUiTypes() {
         if (!sp) ctx.Warn("sprite not found: " + a.get<std::string>());
         t.spriteSet.push_back(sp);
       }
+  });
+  Reg<InputField>("InputField", [](InputField& in, const Json& f, TemplateContext& ctx) {
+    ReadSelectable(in, f, ctx);
+    ctx.BindRef(TemplateContext::Field(f, "textComponent"), in.textComponent);
+    ctx.BindRef(TemplateContext::Field(f, "placeholder"), in.placeholder);
+    ctx.Read(f, "characterLimit", in.characterLimit);
+    ctx.Read(f, "multiLine", in.multiLine);
+    std::string s;
+    if (ctx.Read(f, "text", s)) in.SetText(s, false);
   });
   Reg<LineRenderer>("LineRenderer", [](LineRenderer& l, const Json& f, TemplateContext& ctx) {
     ReadGraphic(l, f, ctx);

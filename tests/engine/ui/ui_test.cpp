@@ -8,6 +8,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hierarchy.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_renderer.h"
@@ -275,6 +276,36 @@ TEST_F(UiTest, VerticalLayoutAndGridPlaceChildren) {
   EXPECT_NEAR(g3->anchoredPosition.y, -(90.0f + 40.0f), 1e-3);
   EXPECT_NEAR(g4->anchoredPosition.x - g3->anchoredPosition.x, 110.0f, 1e-3);
   EXPECT_NEAR(g->preferredHeight(), 3 * 80.0f + 2 * 10.0f, 1e-3);
+}
+
+TEST_F(UiTest, InputFieldTakesTypedTextWithinItsLimit) {
+  Image* box = Box("Name", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  GameObject* label = GameObject::Create("Text", box->gameObject());
+  GameObject* hint = GameObject::Create("Placeholder", box->gameObject());
+  field->textComponent = Handle<Text>(label->AddComponent<Text>());
+  field->placeholder = Handle<GameObject>(hint);
+  field->characterLimit = 4;
+  std::string ended;
+  field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  Loop::Get().RunFrames(1);
+  EXPECT_TRUE(hint->activeSelf());
+
+  field->AppendText("ab");  // what the system text input delivers
+  Tap({540, 960});
+  EXPECT_TRUE(field->isFocused());
+  field->SetComposition("名");
+  EXPECT_FALSE(hint->activeSelf());
+  EXPECT_NE(label->GetComponent<Text>()->text().find("名"), std::string::npos);
+  field->AppendText("名字");  // the IME commits: composition replaced by the text
+  EXPECT_EQ(field->text(), "ab名字");
+  field->AppendText("x");  // over the limit of four code points
+  EXPECT_EQ(field->text(), "ab名字");
+  field->Backspace();  // removes one whole code point, not one byte
+  EXPECT_EQ(field->text(), "ab名");
+  field->DeactivateInputField();
+  EXPECT_EQ(ended, "ab名");
+  EXPECT_FALSE(field->isFocused());
 }
 
 TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
