@@ -1,0 +1,190 @@
+#include "engine/text/font_chain.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+
+namespace brelm::engine::text {
+
+namespace {
+
+struct SlotFiles {
+  const char* regular;
+  const char* bold;  // nullptr: none shipped, embolden the regular one
+  int face;
+};
+
+// The fixed table. Fontconfig only tells us where these files are: which font draws which
+// script must not depend on what else happens to be installed.
+constexpr SlotFiles kFiles[size_t(FontSlot::Count)] = {
+    {"NotoSans-Regular.ttf", "NotoSans-Bold.ttf", 0},
+    {"NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf", 0},
+    {"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf", 0},
+    {"wqy-microhei.ttc", nullptr, 0},
+    {"NotoColorEmoji.ttf", nullptr, 0},
+    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", 0},
+};
+
+constexpr const char* kSystemFontDir = "/usr/share/fonts";
+// The emoji font holds a single bitmap strike; asking for it avoids a scaled duplicate.
+constexpr int kEmojiStrike = 109;
+// Coverage does not depend on size; one small instance per slot answers it.
+constexpr int kCoverageSize = 16;
+
+std::map<std::string, std::string> FontconfigFiles() {
+  std::map<std::string, std::string> by_name;
+  if (!FcInit()) return by_name;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file) {
+        const std::filesystem::path p(reinterpret_cast<const char*>(file));
+        by_name.emplace(p.filename().string(), p.string());
+      }
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return by_name;
+}
+
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> by_name;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           dir, std::filesystem::directory_options::follow_directory_symlink, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (it->is_regular_file(ec))
+      by_name.emplace(it->path().filename().string(), it->path().string());
+  }
+  return by_name;
+}
+
+}  // namespace
+
+const char* SlotName(FontSlot slot) {
+  static constexpr const char* kNames[] = {"Latin", "Arabic", "Thai", "CJK", "emoji", "symbols"};
+  return slot < FontSlot::Count ? kNames[size_t(slot)] : "?";
+}
+
+FontChain::FontChain(std::filesystem::path fonts_dir) {
+  ttf_inited_ = TTF_Init() == 0;
+  if (!ttf_inited_) Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
+  if (fonts_dir.empty()) fonts_dir = Settings::Get().GetString("fonts.dir");
+  Discover(fonts_dir);
+}
+
+FontChain::~FontChain() {
+  for (auto& [key, font] : cache_) TTF_CloseFont(font);
+  cache_.clear();
+  if (ttf_inited_) TTF_Quit();
+}
+
+void FontChain::Discover(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  if (!dir.empty()) {
+    files = FolderFiles(dir);
+    if (files.empty()) Log::Warning("text: font folder " + dir.string() + " holds no font files");
+  } else {
+    files = FontconfigFiles();
+    if (files.empty()) files = FolderFiles(kSystemFontDir);
+  }
+  for (size_t s = 0; s < size_t(FontSlot::Count); ++s) {
+    const SlotFiles& f = kFiles[s];
+    if (auto it = files.find(f.regular); it != files.end())
+      regular_[s] = FontFace{it->second, f.face};
+    if (f.bold) {
+      if (auto it = files.find(f.bold); it != files.end()) bold_[s] = FontFace{it->second, f.face};
+    }
+  }
+}
+
+std::optional<FontFace> FontChain::Face(FontSlot slot, bool bold) const {
+  if (slot >= FontSlot::Count) return std::nullopt;
+  if (bold && bold_[size_t(slot)]) return bold_[size_t(slot)];
+  return regular_[size_t(slot)];
+}
+
+void FontChain::NoteMissing(FontSlot slot) {
+  if (missing_logged_[size_t(slot)]) return;
+  missing_logged_[size_t(slot)] = true;
+  Log::Warning(std::string("text: no font file for ") + SlotName(slot) + " (" +
+               kFiles[size_t(slot)].regular + "); using the next font along the chain");
+}
+
+TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
+  if (slot >= FontSlot::Count || !regular_[size_t(slot)]) return nullptr;
+  if (slot == FontSlot::Emoji) pixel_size = kEmojiStrike, bold = false;
+  if (pixel_size < 1) pixel_size = 1;
+  const bool has_bold_file = bold_[size_t(slot)].has_value();
+  const FontFace& face = bold && has_bold_file ? *bold_[size_t(slot)] : *regular_[size_t(slot)];
+  const Key key{face.path, face.face, pixel_size, bold && !has_bold_file};
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
+  if (!font) {
+    Log::Error("text: cannot open font " + face.path + ": " + TTF_GetError());
+    regular_[size_t(slot)].reset();  // unusable from now on: the chain skips it
+    NoteMissing(slot);
+    return nullptr;
+  }
+  if (key.synthetic_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  cache_.emplace(key, font);
+  return font;
+}
+
+int FontChain::EmojiNativeHeight() {
+  TTF_Font* f = Open(FontSlot::Emoji, false, kEmojiStrike);
+  return f ? TTF_FontHeight(f) : 0;
+}
+
+bool FontChain::Covers(FontSlot slot, char32_t cp) {
+  const uint64_t key = (uint64_t(slot) << 32) | cp;
+  if (auto it = coverage_.find(key); it != coverage_.end()) return it->second;
+  TTF_Font* f = Open(slot, false, kCoverageSize);
+  const bool has = f && TTF_GlyphIsProvided32(f, cp) != 0;
+  coverage_.emplace(key, has);
+  return has;
+}
+
+FontSlot FontChain::PreferredSlot(Script script) const {
+  switch (script) {
+    case Script::Arabic:
+      return FontSlot::Arabic;
+    case Script::Thai:
+      return FontSlot::Thai;
+    case Script::Cjk:
+    case Script::Hangul:
+      return FontSlot::Cjk;
+    case Script::Emoji:
+      return FontSlot::Emoji;
+    case Script::Common:
+    case Script::Latin:
+      break;
+  }
+  return FontSlot::Latin;
+}
+
+FontSlot FontChain::SlotFor(char32_t cp, FontSlot preferred) {
+  const FontSlot chain[] = {preferred, FontSlot::Latin, FontSlot::Symbols, FontSlot::Cjk,
+                            FontSlot::Emoji};
+  std::optional<FontSlot> first_available;
+  for (FontSlot s : chain) {
+    if (!Available(s)) {
+      if (s == preferred) NoteMissing(s);
+      continue;
+    }
+    if (!first_available) first_available = s;
+    if (Covers(s, cp)) return s;
+  }
+  return first_available.value_or(preferred);
+}
+
+}  // namespace brelm::engine::text
