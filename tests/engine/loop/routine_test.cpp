@@ -195,6 +195,9 @@ TEST_F(Routines, StopCoroutineAndStopAll) {
   EXPECT_EQ(freed, 2);
   loop.RunFrames(4);
   EXPECT_EQ(steps, 4) << "only the other owner's routine went on, one step a frame";
+  // The routines write to these locals when they end: end them while the locals live.
+  StopAllCoroutines(other);
+  EXPECT_EQ(freed, 3);
 }
 
 Routine StopsItself(Component* self) {
