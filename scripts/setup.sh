@@ -11,6 +11,7 @@ PACKAGES=(
   libfontconfig-dev fontconfig
   fonts-noto-core fonts-noto-color-emoji fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  python3-cairo
 )
 # Only for making content and for looking at a real window; not needed to build or test.
 EXTRA_PACKAGES=(xvfb xauth x11-apps imagemagick sox libsox-fmt-mp3 lame)
