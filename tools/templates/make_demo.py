@@ -77,12 +77,12 @@ def row(i, key, native, sample):
     rtl = key in RTL
     return {
         "name": "Row_" + key,
-        "rect": rect((0, 1), (0, 1), (0, 0), (960, 170)),
+        "rect": rect((0, 1), (0, 1), (0, 0), (960, 200)),
         "components": [image("common/card.png", sliced=True)],
         "children": [
-            {"name": "Language", "rect": rect((0, 1), (1, 1), (0, -34), (-64, 44)),
+            {"name": "Language", "rect": rect((0, 1), (1, 1), (0, -40), (-72, 44)),
              "components": [text(native, 36, "#B07A3C", "MiddleRight" if rtl else "MiddleLeft", bold=True)]},
-            {"name": "Sample", "rect": rect((0, 0), (1, 1), (0, -22), (-64, -68)),
+            {"name": "Sample", "rect": rect((0, 0), (1, 1), (0, -18), (-72, -96)),
              "components": [text(sample, 40, BROWN, "MiddleRight" if rtl else "MiddleLeft",
                                  bestFit=True, bestFitMin=24, bestFitMax=40)]},
         ],
