@@ -245,6 +245,8 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   }
   World::Get().Reset();
   loop.Reset();
+  // Cached sprites hold textures of this run's renderer, and clips this run's device.
+  AssetStore::Get().Reset();
   g_current = nullptr;
   host.ui_.reset();
   host.audio_.reset();
