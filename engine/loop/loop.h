@@ -56,6 +56,10 @@ struct WaitForSecondsRealtime {
 struct WaitNextFrame {};
 struct WaitEndOfFrame {};
 struct WaitFixedStep {};
+// Name it before awaiting it: g++ 12 destroys a braced temporary inside a co_await twice when
+// it owns something (a lambda capturing a shared pointer), which crashes. Write
+//   WaitUntil until{[p] { return p->done; }};
+//   co_await std::move(until);
 struct WaitUntil {
   std::function<bool()> predicate;  // tested once per frame
 };
