@@ -22,6 +22,7 @@ WHITE = "#FFFFFF"
 PANELS = {
     "UIWait": "Assets/UIPrefab/UIWait.prefab",
     "UIMainControl": "Assets/UIPrefab/UIMainControl.prefab",
+    "UILoad": "Assets/UIPrefab/UILoad.prefab",
 }
 
 

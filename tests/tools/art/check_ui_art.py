@@ -85,6 +85,8 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run([sys.executable, TOOL, "--out", tmp], check=True, stdout=subprocess.DEVNULL)
         made, committed = listing(tmp), listing(ART)
+    # Tile faces come from their own tool (make_tile_icons.py), rendered from the emoji font.
+    committed = {k: v for k, v in committed.items() if not k.startswith(os.path.join("level", "icon") + os.sep)}
     for name in sorted(set(made) | set(committed)):
         if name not in committed:
             failures.append(name + ": made by the tool but not committed")

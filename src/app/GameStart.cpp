@@ -1,0 +1,130 @@
+#include "src/app/GameStart.h"
+
+#include <random>
+
+#include "engine/platform/log.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/screen.h"
+#include "src/app/DebugUtil.h"
+#include "src/app/JsonUtil.h"
+#include "src/app/PathUtil.h"
+#include "src/app/UIMananger.h"
+#include "src/data/backend/ZoltAPI.h"
+#include "src/data/backend/ZoltData.h"
+#include "src/shop/AdvertUtil.h"
+
+namespace brelm {
+namespace {
+using engine::Log;
+
+// The fake answer's text fields: fixed prefixes of 12, 10 and 17 characters and the user id.
+constexpr const char* kFakeTokenPrefix = "desk-token-0";
+constexpr const char* kFakeDidPrefix = "desk-did-0";
+constexpr const char* kFakeOtherPrefix = "desk-other-token-";
+
+InitDto DesktopAnswer() {
+  InitDto dto;
+  if (engine::Prefs::HasKey(GameStart::kFakeInitEntry)) {
+    std::string error;
+    auto stored = JsonUtil::FormatJson<InitDto>(engine::Prefs::GetString(GameStart::kFakeInitEntry), &error);
+    if (stored && stored->uid > 0) return *stored;
+    if (stored) dto = *stored;
+    else Log::Warning("GameStart: the stored fake sign-in is unreadable (" + error + "); a new one is made");
+  }
+  static std::mt19937 rng(std::random_device{}());
+  dto.uid = std::uniform_int_distribution<int64_t>(10000, 9999998)(rng);
+  dto.token = kFakeTokenPrefix + std::to_string(dto.uid);
+  dto.did = kFakeDidPrefix + std::to_string(dto.uid);
+  dto.otherToken = kFakeOtherPrefix + std::to_string(dto.uid);
+  engine::Prefs::SetString(GameStart::kFakeInitEntry, JsonUtil::ToJson(dto));
+  engine::Prefs::Save();
+  return dto;
+}
+}  // namespace
+
+void GameStart::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
+  ctx.BindRefs(engine::TemplateContext::Field(fields, "DontDestroyObj"), DontDestroyObj);
+  ctx.BindRef(engine::TemplateContext::Field(fields, "GameIcon"), GameIcon);
+}
+
+void GameStart::Start() {
+  Log::Info("=======GameStart======11========");
+  for (auto& h : DontDestroyObj) {
+    engine::GameObject* obj = h.Get();
+    if (!obj) continue;
+    // Only a root can be kept, and the scene's own root goes with the scene.
+    if (obj->parent()) obj->SetParent(nullptr);
+    engine::DontDestroyOnLoad(obj);
+    if (obj->name() == "UICanvas") engine::UiScreen::MakeRootCanvas(obj);
+  }
+  Log::Info("=======GameStart======22========");
+  PathUtil::GetLocalDataKey();
+  Log::Info("=======GameStart======33========");
+  ZoltAPI::SetDebbug(true);
+  Log::Info("=======GameStart======44========");
+  AdvertUtil::Instance().Init([] {});
+  Log::Info("=======GameStart======55========");
+  const auto& settings = engine::Settings::Get();
+  SignIn(settings.GetString("app.id"), settings.GetString("app.secret"),
+         [](std::optional<InitDto> answer) { OnZoltInit(answer); }, kStoreName);
+  Log::Info("=======GameStart======66========");
+  Log::Info("=======GameStart======77777========");
+  DebugUtil::Log("adinit ok");
+  Log::Info("=======GameStart======88========");
+  engine::Handle<GameStart> self(this);
+  UIMananger::Instance().Init([self] {
+    if (GameStart* g = self.Get()) engine::StartCoroutine(g, g->start());
+  });
+}
+
+engine::Routine GameStart::start() {
+  auto loaded = std::make_shared<bool>(false);
+  engine::Handle<engine::GameObject> icon = GameIcon;
+  engine::World::Get().LoadSceneAsync(kLoadingScene, [loaded, icon] {
+    *loaded = true;
+    if (engine::GameObject* splash = icon.Get()) {
+      splash->SetActive(false);
+      engine::Destroy(splash);
+    }
+  });
+  // This scene goes away with the switch, and this routine with it; the splash is removed by the
+  // completion above, which does not depend on the routine.
+  // A named wait: g++ 12 destroys a braced temporary inside co_await twice.
+  engine::WaitUntil until{[loaded] { return *loaded; }};
+  co_await std::move(until);
+}
+
+void GameStart::SignIn(const std::string& appId, const std::string& appKey,
+                       std::function<void(std::optional<InitDto>)> call, const std::string& store) {
+  (void)appKey;
+  (void)store;
+  ZoltAPI::CreateReceiver();
+  if (appId.empty()) Log::Warning("GameStart: the setting app.id is empty");
+  bool editor = engine::App::IsEditor();
+  engine::PostToMainThread([call = std::move(call), editor] {
+    if (editor) {
+      call(DesktopAnswer());
+    } else {
+      InitDto failed;
+      failed.code = 1;
+      failed.msg = "no back-end SDK on this build";
+      call(failed);
+    }
+  });
+}
+
+bool GameStart::OnZoltInit(const std::optional<InitDto>& answer) {
+  Log::Info("=======GameStart======555555========");
+  if (!answer || answer->code != 0) return false;
+  if (answer->uid < 1) return false;
+  // The data service's socket comes with the back-end client; for now the client learns the
+  // player's id, and a desktop run never points it at the production service.
+  ZoltData::Instance().uid = answer->uid;
+  ++data_service_opens_;
+  Log::Info(std::string("GameStart: data service opened for the signed-in player (") +
+            (engine::App::IsEditor() ? "LOCAL" : "FORMAL") + ")");
+  return true;
+}
+
+}  // namespace brelm

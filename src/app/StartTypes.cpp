@@ -1,0 +1,49 @@
+#include "src/app/StartTypes.h"
+
+#include <memory>
+
+#include "engine/core/core.h"
+#include "src/app/CrashReportInit.h"
+#include "src/app/GameStart.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/LoadController.h"
+#include "src/app/Loading.h"
+#include "src/app/PanelTypes.h"
+#include "src/app/TimeUtil.h"
+#include "src/app/UILoad.h"
+#include "src/Script/UIScript/home/HomeActivityShow.h"
+#include "src/Script/UIScript/home/UIHomepage.h"
+#include "src/Script/UIScript/home/UIMainControl.h"
+#include "src/ui/LangController.h"
+#include "src/ui/LangTypes.h"
+
+namespace brelm {
+namespace {
+template <class T>
+void Add(const char* name) {
+  engine::ComponentRegistry::Get().Register(name, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterStartTypes() {
+  Add<GameStart>(GameStart::kName);
+  Add<Loading>(Loading::kName);
+  Add<UILoad>(UILoad::kName);
+  Add<CrashReportInit>(CrashReportInit::kName);
+  Add<GlobalUtil>("GlobalUtil");
+  Add<UIMainControl>(UIMainControl::kName);
+  Add<UIHomepage>(UIHomepage::kName);
+  Add<HomeActivityShow>(HomeActivityShow::kName);
+  // The energy timer waits while loading runs, and its texts go through the text lookup.
+  TimeUtil::IsLoading = [] { return LoadController::Instance().IS_LOADING; };
+  TimeUtil::Convert = [](std::string_view text) { return LangController::Convert(std::string(text)); };
+}
+
+void BootGame() {
+  RegisterPanelTypes();
+  RegisterLangTypes();
+  RegisterStartTypes();
+  engine::World::Get().LoadSceneAsync(kStartScene);
+}
+
+}  // namespace brelm

@@ -1,0 +1,76 @@
+#include "src/data/service/BadgeService.h"
+
+#include "src/data/service/GameUserService.h"
+#include "src/data/service/ServerReply.h"
+
+namespace brelm {
+using engine::json::Json;
+
+void BadgeService::Get(const std::function<void(const Badge*)>& call) {
+  if (CacheData) {
+    if (call) call(&*CacheData);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call(nullptr);
+    return;
+  }
+  ZoltData::Instance().Send("BadgeService.Get", std::nullopt, [this, call](const CmdDto& reply) {
+    server_reply::StoreOwnEntry(CacheData, reply, call);
+  });
+}
+
+void BadgeService::GetRank(const std::function<void(const std::vector<Badge>&)>& call) {
+  if (!Ranks.empty()) {
+    if (call) call(Ranks);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call({});
+    return;
+  }
+  Json params{{"teamId", GameUserService::Instance().TeamId()}};
+  ZoltData::Instance().Send("BadgeService.Rank", params, [this, call](const CmdDto& reply) {
+    std::vector<Badge> list;
+    if (server_reply::Read(reply, list) == server_reply::Payload::Read) Ranks = list;
+    if (call) call(list);
+  });
+}
+
+void BadgeService::TeamBadge(const std::function<void(const std::vector<Team>&)>& call) {
+  if (!TeamRank.empty()) {
+    if (call) call(TeamRank);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call({});
+    return;
+  }
+  ZoltData::Instance().Send("TeamService.QueryTeamBadge", std::nullopt,
+                            [this, call](const CmdDto& reply) {
+                              std::vector<Team> list;
+                              if (server_reply::Read(reply, list) == server_reply::Payload::Read)
+                                TeamRank = list;
+                              if (call) call(list);
+                            });
+}
+
+void BadgeService::Receive(const std::function<void(const std::map<std::string, int32_t>&)>& call) {
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call({});
+    return;
+  }
+  ZoltData::Instance().Send("BadgeService.Receive", std::nullopt, [call](const CmdDto& reply) {
+    std::map<std::string, int32_t> ranks;
+    if (server_reply::Read(reply, ranks) != server_reply::Payload::Read) ranks.clear();
+    if (call) call(ranks);
+  });
+}
+
+void BadgeService::ClearCache() {
+  TeamRank.clear();
+  Ranks.clear();
+  CacheData.reset();
+}
+
+}  // namespace brelm

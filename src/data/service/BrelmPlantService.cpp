@@ -1,0 +1,51 @@
+#include "src/data/service/BrelmPlantService.h"
+
+#include "src/data/service/ServerReply.h"
+
+namespace brelm {
+using engine::json::Json;
+
+void BrelmPlantService::Get(const std::function<void(const BrelmPlant*)>& call) {
+  if (CacheData) {
+    if (call) call(&*CacheData);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call(nullptr);
+    return;
+  }
+  ZoltData::Instance().Send("BrelmPlantService.Get", std::nullopt, [this, call](const CmdDto& reply) {
+    server_reply::StoreOwnEntry(CacheData, reply, call);
+  });
+}
+
+void BrelmPlantService::Receive(int32_t index, const std::function<void(bool)>& call) {
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call(false);
+    return;
+  }
+  ZoltData::Instance().Send("BrelmPlantService.Receive", Json{{"index", index}},
+                            [call](const CmdDto& reply) {
+                              if (call) call(reply.code == 0);
+                            });
+}
+
+void BrelmPlantService::ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call) {
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call({});
+    return;
+  }
+  ZoltData::Instance().Send("BrelmPlantService.ReceiveAll", std::nullopt,
+                            [call](const CmdDto& reply) {
+                              std::vector<int32_t> boxes;
+                              if (server_reply::Read(reply, boxes) != server_reply::Payload::Read)
+                                boxes.clear();
+                              if (call) call(boxes);
+                            });
+}
+
+void BrelmPlantService::ClearCache() {
+  CacheData.reset();
+}
+
+}  // namespace brelm

@@ -1,0 +1,68 @@
+#include "src/data/service/RoadRaceService.h"
+
+#include "src/data/service/GameUserService.h"
+#include "src/data/service/ServerReply.h"
+
+namespace brelm {
+using engine::json::Json;
+
+void RoadRaceService::Get(const std::function<void(const RoadRace*)>& call) {
+  if (CacheData) {
+    if (call) call(&*CacheData);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call(nullptr);
+    return;
+  }
+  ZoltData::Instance().Send("RoadRaceService.Get", std::nullopt, [this, call](const CmdDto& reply) {
+    server_reply::StoreOwnEntry(CacheData, reply, call);
+  });
+}
+
+void RoadRaceService::GetRank(const std::function<void(const std::vector<RoadRace>&)>& call) {
+  if (!ranks.empty()) {
+    if (call) call(ranks);
+    return;
+  }
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (call) call({});
+    return;
+  }
+  Json params{{"teamId", GameUserService::Instance().TeamId()}};
+  ZoltData::Instance().Send("RoadRaceService.Rank", params, [this, call](const CmdDto& reply) {
+    std::vector<RoadRace> list;
+    if (server_reply::Read(reply, list) == server_reply::Payload::Read) ranks = list;
+    if (call) call(list);
+  });
+}
+
+void RoadRaceService::Receive(int32_t index, const std::function<void(bool)>& call) {
+  if (!ZoltData::Instance().CheckConnect() || !CacheData) {
+    if (call) call(false);
+    return;
+  }
+  ZoltData::Instance().Send("RoadRaceService.Receive", Json{{"index", index}},
+                            [call](const CmdDto& reply) {
+                              if (call) call(server_reply::ReadBool(reply));
+                            });
+}
+
+void RoadRaceService::ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call) {
+  if (!ZoltData::Instance().CheckConnect() || !CacheData) {
+    if (call) call({});
+    return;
+  }
+  ZoltData::Instance().Send("RoadRaceService.ReceiveAll", std::nullopt, [call](const CmdDto& reply) {
+    std::vector<int32_t> boxes;
+    if (server_reply::Read(reply, boxes) != server_reply::Payload::Read) boxes.clear();
+    if (call) call(boxes);
+  });
+}
+
+void RoadRaceService::ClearCache() {
+  ranks.clear();
+  CacheData.reset();
+}
+
+}  // namespace brelm

@@ -1,0 +1,9 @@
+#include "src/home/HomeController.h"
+
+namespace brelm {
+
+void HomeController::ExecuteGuideCall() {
+  if (HomeGuideCall) HomeGuideCall();
+}
+
+}  // namespace brelm

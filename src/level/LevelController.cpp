@@ -1,0 +1,545 @@
+#include "src/level/LevelController.h"
+
+#include <algorithm>
+
+#include "engine/assets/assets.h"
+#include "engine/platform/log.h"
+#include "src/app/ComUtil.h"
+#include "src/app/DebugUtil.h"
+#include "src/app/EventConter.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/PathUtil.h"
+#include "src/app/ResManager.h"
+#include "src/app/ScriptUtil.h"
+#include "src/app/SoundManager.h"
+#include "src/app/TimeUtil.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/ActivityService.h"
+#include "src/data/service/GameUserService.h"
+#include "src/data/service/SaveKingModel.h"
+#include "src/level/Config.h"
+#include "src/level/LevelFinishController.h"
+#include "src/level/LevelIconController.h"
+#include "src/level/board/CollectItem.h"
+#include "src/level/board/GameItem.h"
+#include "src/level/board/GameLayer.h"
+#include "src/level/flow/LevelGuideLv1.h"
+#include "src/level/flow/LevelKingController.h"
+
+namespace brelm {
+
+namespace {
+
+void Show(const std::string& name, std::function<void()> shown = {}, UIPanel::Params param = {}) {
+  std::function<void(UIPanel*)> done;
+  if (shown) done = [shown = std::move(shown)](UIPanel*) { shown(); };
+  UIMananger::Instance().ShowByName(name, std::move(done), std::move(param));
+}
+void Hide(const std::string& name) { UIMananger::Instance().HideByName(name); }
+
+int PlayerLv() { return GameUserService::Instance().Lv(); }
+
+}  // namespace
+
+bool LevelController::HasEnergy() {
+  return GameUserService::Instance().Energy() > 0 || TimeUtil::IsFreePhy || GlobalUtil::DEV_TEST;
+}
+
+int LevelController::LevelToPlay() {
+  const int lv = PlayerLv();
+  return lv <= MaxLevel ? lv : -1;
+}
+
+void LevelController::AbortStart(const std::string& address) {
+  DebugUtil::LogError(std::string("关卡文件加载失败，留在主页：") + address);
+  Hide(UIMananger::kWait);
+  ComUtil::Tips(kLoadFailTip, 1.0f);
+}
+
+void LevelController::PreloadBoard(std::function<void()> done) {
+  std::vector<std::string> templates{GameLayer::kPoolPath, GameLayer::kItemPath};
+  std::vector<std::string> sprites;
+  for (const TargetCnf& t : FinishTarget) sprites.push_back(PathUtil::Instance().GetGameIcon(t.id));
+  auto failedAt = [](const std::vector<engine::LoadResult>& results) -> const engine::LoadResult* {
+    for (const engine::LoadResult& r : results)
+      if (!r.ok()) return &r;
+    return nullptr;
+  };
+  engine::AssetStore::Get().LoadBatch(
+      "template", templates,
+      [this, sprites, done, failedAt](const std::vector<engine::LoadResult>& results) {
+        if (const engine::LoadResult* bad = failedAt(results)) {
+          AbortStart(bad->address);
+          return;
+        }
+        engine::AssetStore::Get().LoadBatch(
+            "sprite", sprites,
+            [this, done, failedAt](const std::vector<engine::LoadResult>& more) {
+              if (const engine::LoadResult* bad = failedAt(more)) {
+                AbortStart(bad->address);
+                return;
+              }
+              LevelIconController::Instance().LoadLevelIcon(
+                  LevelTarget, done, [this](const std::string& a) { AbortStart(a); });
+            });
+      });
+}
+
+void LevelController::Start(const std::vector<std::any>& param) {
+  IsShowAdGlod = true;
+  LevelFinishController& tray = LevelFinishController::Instance();
+  tray.ResetDefalut();
+  if (!HasEnergy()) {
+    DebugUtil::Log("体力不足，打开体力购买");
+    if (OnNoEnergy) OnNoEnergy();
+    return;
+  }
+  tray.FinishType = 0;
+  const int lv = LevelToPlay();
+  Show(UIMananger::kWait);
+  auto failed = [this](const std::string& address) { AbortStart(address); };
+  Config& config = Config::Instance();
+  config.LevelType(
+      [this, lv, param, failed, &config](const std::shared_ptr<LevelTypeCnf>& type) {
+        levelType = type;
+        config.Level(
+            lv,
+            [this, lv, param, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
+              levelCnf = std::make_shared<LevelCnf>(cnf->copy());
+              config.LevelInfo(
+                  lv,
+                  [this, param](const std::shared_ptr<LevelInfoCnf>& info) {
+                    levelInfoCnf = info;
+                    LevelTarget = info->copyLevel();
+                    FinishTarget = info->copyFinish();
+                    LevelIconController::Instance().SetReplaceIcon(LevelTarget);
+                    PreloadBoard([param] {
+                      Show("UILevelTarget", [param] {
+                        Hide(UIMananger::kWait);
+                        if (!param.empty()) {
+                          if (auto* fn = std::any_cast<std::function<void()>>(&param[0]))
+                            if (*fn) (*fn)();
+                        }
+                      });
+                    });
+                  },
+                  failed);
+            },
+            failed);
+      },
+      failed);
+}
+
+void LevelController::PlayLevel() {
+  if (HasEnergy()) {
+    GameUserService::Instance().AddEnergy(-1, "进入关卡");
+  } else {
+    DebugUtil::LogError("体力不足：" + std::to_string(GameUserService::Instance().Energy()));
+  }
+  Show("UILevel", [this] {
+    Hide("UILevelTarget");
+    Hide(UIMananger::kMainControl);
+    OpenBoard();
+  });
+}
+
+void LevelController::OpenBoard() {
+  MaxCount = 0;
+  CollectItems.clear();
+  TargetNum.clear();
+  if (OnLoadCollectTraget) {
+    OnLoadCollectTraget(FinishTarget);
+  } else {
+    // No collect bar on screen: keep plain counters so the outcome still follows the rules.
+    static engine::Handle<engine::GameObject> holder;
+    if (!holder) {
+      holder = engine::GameObject::Create("LevelCollectCounters");
+      engine::DontDestroyOnLoad(holder.Get());
+    }
+    for (auto* child : std::vector<engine::GameObject*>(holder->children()))
+      engine::DestroyImmediate(child);
+    for (const TargetCnf& t : FinishTarget) {
+      auto* obj = engine::GameObject::Create("CollectItem", holder.Get());
+      auto* item = obj->AddComponent<CollectItem>();
+      item->Init(t);
+      CollectItems.emplace_back(item);
+    }
+  }
+  OnLevelReward.Invoke();
+  InitReander();
+}
+
+void LevelController::RetryPlayLevel() {
+  if (!HasEnergy()) {
+    DebugUtil::LogError("体力不足：" + std::to_string(GameUserService::Instance().Energy()));
+    Hide("UIGameFail3");
+    std::function<void()> back = [] { Show("UIGameFail3"); };
+    Show("UIPropsPurchase", {}, {std::any(10006), std::any(back)});
+    return;
+  }
+  GameUserService::Instance().AddEnergy(-1, "进入关卡");
+  LevelFinishController::Instance().ResetDefalut();
+  const int lv = LevelToPlay();
+  Config& config = Config::Instance();
+  auto failed = [this](const std::string& address) { AbortStart(address); };
+  config.Level(
+      lv,
+      [this, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
+        levelCnf = std::make_shared<LevelCnf>(cnf->copy());
+        config.LevelInfo(
+            lv,
+            [this](const std::shared_ptr<LevelInfoCnf>& info) {
+              levelInfoCnf = info;
+              LevelTarget = info->copyLevel();
+              FinishTarget = info->copyFinish();
+              LevelIconController::Instance().SetReplaceIcon(LevelTarget);
+              Hide("UIGameFail3");
+              Show("UILevel", [this] { OpenBoard(); });
+            },
+            failed);
+      },
+      failed);
+}
+
+void LevelController::StartSaveKing() {
+  SaveKingModel& king = SaveKingModel::Instance();
+  if (king.ToDayCount() <= 0) {
+    ComUtil::Tips("今日次数已用完", 0.8f);
+    return;
+  }
+  king.SetToDayCount(king.ToDayCount() - 1);
+  LevelFinishController& tray = LevelFinishController::Instance();
+  tray.FinishType = 1;
+  tray.ResetDefalut();
+  const int grade = king.LevelGrade(), lv = king.Level();
+  Show(UIMananger::kWait);
+  auto failed = [this](const std::string& address) { AbortStart(address); };
+  Config& config = Config::Instance();
+  config.LevelType(
+      [this, grade, lv, failed, &config](const std::shared_ptr<LevelTypeCnf>& type) {
+        levelType = type;
+        config.Level(
+            grade, lv,
+            [this, grade, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
+              levelCnf = std::make_shared<LevelCnf>(cnf->copy());
+              config.LevelInfo(
+                  grade, lv, "",
+                  [this](const std::shared_ptr<LevelInfoCnf>& info) {
+                    levelInfoCnf = info;
+                    LevelTarget = info->copyLevel();
+                    FinishTarget = info->copyFinish();
+                    LevelKingController::Instance().GetLevelConfig(LevelTarget, FinishTarget);
+                    PreloadBoard([this] {
+                      Show("UILevelKing", [this] {
+                        Hide("UISaveKing");
+                        Hide(UIMananger::kMainControl);
+                        Hide(UIMananger::kWait);
+                        OpenBoard();
+                      });
+                    });
+                  },
+                  failed);
+            },
+            failed);
+      },
+      failed);
+}
+
+void LevelController::RetryLevelSaveKing() {
+  LevelFinishController::Instance().ResetDefalut();
+  SaveKingModel& king = SaveKingModel::Instance();
+  const int grade = king.LevelGrade(), lv = king.Level();
+  auto failed = [this](const std::string& address) { AbortStart(address); };
+  Config& config = Config::Instance();
+  config.Level(
+      grade, lv,
+      [this, grade, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
+        levelCnf = std::make_shared<LevelCnf>(cnf->copy());
+        config.LevelInfo(
+            grade, lv, "",
+            [this](const std::shared_ptr<LevelInfoCnf>& info) {
+              levelInfoCnf = info;
+              LevelTarget = info->copyLevel();
+              FinishTarget = info->copyFinish();
+              LevelKingController::Instance().GetLevelConfig(LevelTarget, FinishTarget);
+              Hide("UILevelKingFail");
+              Show("UILevelKing", [this] { OpenBoard(); });
+            },
+            failed);
+      },
+      failed);
+}
+
+void LevelController::InitReander() {
+  GuidRenderTarget.clear();
+  GuidItem.clear();
+  GuidCollectTarget.clear();
+  GuidCollectItem.clear();
+  TargetNum.clear();
+  MaxCount = 0;
+  winShown_ = false;
+  OnRegsterPlace.Invoke();
+
+  if (levelCnf) {
+    for (size_t i = 0; i < levelCnf->layers.size(); ++i) {
+      const LevelLayer& layer = levelCnf->layers[i];
+      auto& cells = TargetNum[static_cast<int>(i)];  // an entry per layer keeps the numbering
+      if (!layer.data) {
+        DebugUtil::LogError("关卡层没有数据, 按空层处理: 层" + std::to_string(i + 1));
+        continue;
+      }
+      for (int c = 0; c < layer.CellCount(); ++c) {
+        const int v = (*layer.data)[c];
+        int count = 0;
+        if (v > 0) {
+          const LvItemType* type = levelType ? levelType->get(v - 1) : nullptr;
+          if (type) {
+            count = type->ItemNum.value;
+          } else {
+            DebugUtil::LogError("格子的值不在图块目录中, 按空格处理: 层" + std::to_string(i + 1) +
+                                ",格" + std::to_string(c) + ",值" + std::to_string(v));
+          }
+        }
+        cells[c] = count;
+        MaxCount += count;
+      }
+    }
+  }
+
+  LevelFinishController& tray = LevelFinishController::Instance();
+  LevelTargetIds.clear();
+  for (const TargetCnf& t : LevelTarget) {
+    const int n = 3 * t.num - tray.GetPlace(t.id);
+    for (int k = 0; k < n; ++k) LevelTargetIds.push_back({t.id, 0});
+  }
+  const bool firstLevel = PlayerLv() == 1;
+  for (const TargetCnf& t : FinishTarget) {
+    const int n = t.num - tray.GeCollect(t.id);
+    for (int k = 0; k < n; ++k) {
+      if (firstLevel)
+        GuidCollectTarget.push_back({t.id, 1});
+      else
+        LevelTargetIds.push_back({t.id, 1});
+    }
+  }
+  const int faces = static_cast<int>(LevelTargetIds.size() + GuidCollectTarget.size());
+  if (MaxCount != faces) {
+    engine::Log::Error("渲染数量和实际位置数量不匹配请修改！！！CurCount:" +
+                       std::to_string(MaxCount) +
+                       ",LevelTargetIds:" + std::to_string(LevelTargetIds.size()));
+  }
+  if (firstLevel && !LevelTarget.empty()) {
+    const int pick = GlobalUtil::Range(0, static_cast<int>(LevelTarget.size()));
+    GuidRenderTarget = GetTagetId(LevelTarget[pick].id, 3);
+  }
+  ResetLayer();
+  OnLoadGameLayer.Invoke(levelType, levelCnf);
+}
+
+RenderTarget LevelController::GetRenderTargetId() {
+  if (LevelTargetIds.empty()) return RenderTarget{0, 0};
+  const int i = GlobalUtil::Range(0, static_cast<int>(LevelTargetIds.size()));
+  RenderTarget face = LevelTargetIds[i];
+  LevelTargetIds.erase(LevelTargetIds.begin() + i);
+  return face;
+}
+
+std::vector<RenderTarget> LevelController::GetTagetId(int id, int num) {
+  std::vector<RenderTarget> out;
+  if (num <= 0) return out;
+  for (auto it = LevelTargetIds.begin(); it != LevelTargetIds.end() && static_cast<int>(out.size()) < num;) {
+    if (it->Id == id) {
+      out.push_back(*it);
+      it = LevelTargetIds.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return out;
+}
+
+void LevelController::RefreshLevel() {
+  LevelFinishController& tray = LevelFinishController::Instance();
+  LevelTargetIds.clear();
+  for (const TargetCnf& t : LevelTarget) {
+    const int n = (t.num - tray.GetMatchClearNum(t.id)) * 3 - tray.GetPlace(t.id);
+    for (int k = 0; k < n; ++k) LevelTargetIds.push_back({t.id, 0});
+  }
+  for (const TargetCnf& t : FinishTarget) {
+    const int n = t.num - tray.GeCollect(t.id);
+    for (int k = 0; k < n; ++k) LevelTargetIds.push_back({t.id, 1});
+  }
+  engine::Log::Error("当前刷新关卡需要消除的数量和剩余消除的数量！MaxCount:" +
+                     std::to_string(MaxCount) +
+                     ",LevelTargetIds:" + std::to_string(LevelTargetIds.size()));
+  DefaultLayer();
+  OnRefreshGameLayer.Invoke(levelType, levelCnf);
+}
+
+void LevelController::ResetLayer() {
+  for (auto& layer : Layers) {
+    if (!layer) continue;
+    layer->ResetDefault();
+    ResManager::Instance().PoolRecovery(layer->gameObject());
+  }
+  Layers.clear();
+}
+
+void LevelController::DefaultLayer() {
+  for (auto& layer : Layers)
+    if (layer) layer->ResetDefault();
+}
+
+void LevelController::UnLockItem(int layerId, int point) {
+  Lower(TargetNum[layerId - 1][point]);
+  if (layerId >= 1 && layerId <= static_cast<int>(Layers.size()) && Layers[layerId - 1])
+    Layers[layerId - 1]->PalceRemove(point, 0);
+  if (layerId >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+}
+
+void LevelController::UnOtherLockItem(int layerId, int point, int LNextPoint) {
+  Lower(TargetNum[layerId - 1][point]);
+  if (layerId < 1 || layerId > static_cast<int>(Layers.size()) || !Layers[layerId - 1]) return;
+  GameLayer* layer = Layers[layerId - 1].Get();
+  layer->PalceRemove(point, LNextPoint);
+  layer->SortOtherPoint(point);
+  layer->UnOtherlockItem(point);
+}
+
+void LevelController::LockItem(GameItem* item) {
+  Raise(TargetNum[item->LayerIndex - 1][item->LPoint]);
+  if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
+      Layers[item->LayerIndex - 1])
+    Layers[item->LayerIndex - 1]->UndoAdd(item->LPoint, item, 0);
+  if (item->LayerIndex >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+}
+
+void LevelController::OtherLockItem(GameItem* item) {
+  Raise(TargetNum[item->LayerIndex - 1][item->LPoint]);
+  if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
+      Layers[item->LayerIndex - 1]) {
+    GameLayer* layer = Layers[item->LayerIndex - 1].Get();
+    layer->UndoAdd(item->LPoint, item, item->LNextPoint);
+    layer->OtherlockItem(item->LPoint, item->LNextPoint);
+  }
+  if (item->LayerIndex >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+}
+
+bool LevelController::CheckLayerItem(int layerId, int point) const {
+  if (static_cast<int>(TargetNum.size()) < layerId) return false;
+  auto layer = TargetNum.find(layerId - 1);
+  if (layer == TargetNum.end()) return false;
+  auto cell = layer->second.find(point);
+  return cell != layer->second.end() && cell->second > 0;
+}
+
+void LevelController::CheckFish() {
+  LevelFinishController& tray = LevelFinishController::Instance();
+  if (tray.FinishState != 0 && tray.FinishState != 1) return;
+  if (tray.FinishType == 1) {
+    LevelKingController::Instance().CheckFinish();
+    return;
+  }
+  if (tray.FinishType > 0) return;
+  bool won = false;
+  if (!FinishTarget.empty()) {
+    won = true;
+    for (const auto& item : CollectItems)
+      if (item && item->CurNum > 0) won = false;
+  } else {
+    won = tray.MatchClearNum * 3 >= MaxCount;
+  }
+  if (!won) return;
+  if (tray.FinishState == 0) tray.FinishState = 1;
+  DebugUtil::Log("恭喜您已经通关！！！");
+  if (PlayerLv() == 1 && ScriptUtil::LevelGuideLv1) ScriptUtil::LevelGuideLv1->RestoreCanvas(0);
+  if (winShown_) {
+    // A clear that lands after the win (a late triple, a booster) must not pay the win again.
+    DebugUtil::LogWarning("本关已经打开过UIGameWin");
+    return;
+  }
+  winShown_ = true;
+  Show("UIGameWin", {}, {std::any(tray.MatchClearNum)});
+}
+
+void LevelController::CheckFail() {
+  LevelFinishController& tray = LevelFinishController::Instance();
+  if (tray.FinishState != 0 && tray.FinishState != 2) return;
+  if (tray.FinishType == 1) {
+    LevelKingController::Instance().CheckFail();
+    return;
+  }
+  if (tray.FinishType > 0) return;
+  if (tray.GetplaceCount() < tray.PlaceMax) return;
+  if (tray.FinishState == 0) tray.FinishState = 2;
+  DebugUtil::Log("==========游戏失败======");
+  if (PlayerLv() == 1) {
+    if (ScriptUtil::LevelGuideLv1) ScriptUtil::LevelGuideLv1->RestoreCanvas(0);
+    ActivityService::Instance().SetGuideID(80);
+  }
+  SoundManager::SetWaitSoundOnce(true);
+  Show("UIGameFail", [] {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFail();
+    SoundManager::SetWaitSoundOnce(false);
+  });
+}
+
+CollectItem* LevelController::GetCollectItem(int Id) const {
+  for (const auto& item : CollectItems)
+    if (item && item->Tcnf.id == Id) return item.Get();
+  return nullptr;
+}
+
+int LevelController::GetCollectNum() const {
+  if (FinishTarget.empty()) return 0;
+  int sum = 0;
+  for (const auto& item : CollectItems)
+    if (item) sum += item->CurNum;
+  return sum;
+}
+
+bool LevelController::CheckCollectNum(int num) const {
+  int sum = 0;
+  for (const auto& item : CollectItems)
+    if (item && item->CurNum > 0) sum += item->CurNum;
+  return sum <= num;
+}
+
+std::vector<int32_t> LevelController::GetRanderId() const {
+  std::vector<int32_t> ids;
+  for (const TargetCnf& t : LevelTarget) ids.push_back(t.id);
+  for (const TargetCnf& t : FinishTarget) ids.push_back(t.id);
+  return ids;
+}
+
+int LevelController::GetLevelTargetNum() const {
+  int n = 0;
+  for (const TargetCnf& t : LevelTarget) n += t.num;
+  return n;
+}
+
+int LevelController::GetFinishTargetNum() const {
+  int n = 0;
+  for (const TargetCnf& t : FinishTarget) n += t.num;
+  return n;
+}
+
+void LevelController::Reset() {
+  levelType.reset();
+  levelCnf.reset();
+  levelInfoCnf.reset();
+  LevelTarget.clear();
+  FinishTarget.clear();
+  TargetNum.clear();
+  LevelTargetIds.clear();
+  Layers.clear();
+  CollectItems.clear();
+  MaxCount = 0;
+  GuidRenderTarget.clear();
+  GuidItem.clear();
+  GuidCollectTarget.clear();
+  GuidCollectItem.clear();
+  winShown_ = false;
+}
+
+}  // namespace brelm

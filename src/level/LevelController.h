@@ -1,0 +1,124 @@
+#pragma once
+// The one level that is running: its files, targets, face pool and per-cell tile counts, the
+// start, play and retry chains, the deal and the shuffle re-deal, the board bookkeeping of tiles
+// leaving and coming back, and the win and fail checks.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "src/app/BaseController.h"
+#include "src/level/LevelCnf.h"
+#include "src/level/LevelEvent.h"
+#include "src/level/LevelInfoCnf.h"
+#include "src/level/LevelTypeCnf.h"
+#include "src/level/RenderTarget.h"
+#include "src/level/TargetCnf.h"
+
+namespace brelm {
+
+class GameLayer;
+class GameItem;
+class CollectItem;
+
+class LevelController : public BaseController<LevelController> {
+ public:
+  using ItemRef = engine::Handle<GameItem>;
+
+  static constexpr int MaxLevel = 600;
+  static constexpr const char* kLoadFailTip = "关卡加载失败";
+
+  using BoardEvent =
+      LevelEvent<const std::shared_ptr<LevelTypeCnf>&, const std::shared_ptr<LevelCnf>&>;
+  BoardEvent OnLoadGameLayer;
+  LevelEvent<> OnRegsterPlace;
+  BoardEvent OnRefreshGameLayer;
+  // One handler: the collect bar assigns it.
+  std::function<void(const std::vector<TargetCnf>&)> OnLoadCollectTraget;
+  LevelEvent<> OnLevelReward;
+  LevelEvent<> OnRefreshReward;
+
+  std::shared_ptr<LevelTypeCnf> levelType;
+  std::shared_ptr<LevelCnf> levelCnf;  // our own deep copy of the layout
+  std::shared_ptr<LevelInfoCnf> levelInfoCnf;
+  std::vector<TargetCnf> LevelTarget;
+  std::vector<TargetCnf> FinishTarget;
+  std::map<int, std::map<int, int>> TargetNum;  // layer index -> cell -> tiles left
+  std::vector<RenderTarget> LevelTargetIds;     // the deal pool
+  std::vector<engine::Handle<GameLayer>> Layers;
+  std::vector<engine::Handle<CollectItem>> CollectItems;
+  int MaxCount = 0;
+  std::vector<RenderTarget> GuidRenderTarget;
+  std::vector<ItemRef> GuidItem;
+  std::vector<RenderTarget> GuidCollectTarget;
+  std::vector<ItemRef> GuidCollectItem;
+  bool IsShowBanner = false;
+  int ShowIntersLv = 10;
+  int MaxLvWin = 10;
+  int LvWinCoin = 50;
+  bool IsShowAdGlod = false;
+
+  // The home screen's energy offer; the home issue wires HomeController.OnClickEnergy here.
+  std::function<void()> OnNoEnergy;
+
+  void Start(const std::vector<std::any>& param) override;
+  void PlayLevel();
+  void RetryPlayLevel();
+  void StartSaveKing();
+  void RetryLevelSaveKing();
+
+  // Opening the board, the same for every entry: counters, reward counters, the deal.
+  void OpenBoard();
+  void InitReander();
+  RenderTarget GetRenderTargetId();
+  std::vector<RenderTarget> GetTagetId(int id, int num);
+  void RefreshLevel();
+  void ResetLayer();
+  void DefaultLayer();
+
+  void UnLockItem(int layerId, int point);
+  void UnOtherLockItem(int layerId, int point, int LNextPoint);
+  void LockItem(GameItem* item);
+  void OtherLockItem(GameItem* item);
+  bool CheckLayerItem(int layerId, int point) const;
+
+  void CheckFish();
+  void CheckFail();
+
+  CollectItem* GetCollectItem(int Id) const;
+  int GetCollectNum() const;
+  bool CheckCollectNum(int num) const;
+  std::vector<int32_t> GetRanderId() const;
+  int GetLevelTargetNum() const;
+  int GetFinishTargetNum() const;
+
+  // The number of layout layers of the running level (0 before the first deal).
+  int LayerCount() const { return levelCnf ? static_cast<int>(levelCnf->layers.size()) : 0; }
+  // UIGameWin was asked for in this level; a later clear does not ask again.
+  bool WinShown() const { return winShown_; }
+
+  // Tests: forget the running level.
+  void Reset();
+
+ private:
+  friend class Singleton<LevelController>;
+  LevelController() = default;
+
+  // The numbered level to start, or -1 for the current graded random level.
+  static int LevelToPlay();
+  // Closes the wait overlay, tells the player and stays where we are.
+  void AbortStart(const std::string& address);
+  // Loads the board's templates and the face sprites of both target lists.
+  void PreloadBoard(std::function<void()> done);
+  static bool HasEnergy();
+  static void Lower(int& count) { count = count > 0 ? count - 1 : 0; }
+  static void Raise(int& count) { count = count > 0 ? count + 1 : 1; }
+
+  bool winShown_ = false;
+};
+
+}  // namespace brelm

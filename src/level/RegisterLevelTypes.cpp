@@ -1,0 +1,33 @@
+#include "src/level/RegisterLevelTypes.h"
+
+#include <memory>
+
+#include "engine/core/core.h"
+#include "src/level/board/CollectItem.h"
+#include "src/level/board/GameContainer.h"
+#include "src/level/board/GameFinish.h"
+#include "src/level/board/GameItem.h"
+#include "src/level/board/GameItemRollAnim.h"
+#include "src/level/board/GameLayer.h"
+#include "src/level/flow/LevelGuideLv1.h"
+
+namespace brelm {
+
+namespace {
+template <class T>
+void Add() {
+  engine::ComponentRegistry::Get().Register(T::kName, [] { return std::make_unique<T>(); });
+}
+}  // namespace
+
+void RegisterLevelTypes() {
+  Add<GameContainer>();
+  Add<GameLayer>();
+  Add<GameItem>();
+  Add<GameItemRollAnim>();
+  Add<CollectItem>();
+  Add<GameFinish>();
+  Add<LevelGuideLv1>();
+}
+
+}  // namespace brelm

@@ -1,0 +1,20 @@
+#pragma once
+// The in-level tutorial hooks. (The booster tutorial steps build on this.)
+#include <functional>
+#include <vector>
+
+#include "src/app/BaseController.h"
+
+namespace brelm {
+
+class LevelGuideController : public BaseController<LevelGuideController> {
+ public:
+  // After every placement: the undo tutorial may be due.
+  void LevelProps10003Guide() {}
+
+ private:
+  friend class Singleton<LevelGuideController>;
+  LevelGuideController() = default;
+};
+
+}  // namespace brelm

@@ -1,0 +1,703 @@
+#include "tests/fakes/fake_backend.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <queue>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "engine/crypto/crypto.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
+
+namespace brelm::fakes {
+namespace {
+using Json = FakeBackend::Json;
+using Clock = std::chrono::steady_clock;
+
+std::string NowText(int64_t add_seconds = 0) {
+  std::time_t t = std::time(nullptr) + add_seconds;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t Int(const Json& j, const char* key, int64_t fallback = 0) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if (it->is_number_integer() || it->is_number_unsigned()) return it->get<int64_t>();
+  if (it->is_string()) {
+    try {
+      return std::stoll(it->get<std::string>());
+    } catch (...) {
+    }
+  }
+  return fallback;
+}
+
+std::string Str(const Json& j, const char* key) {
+  if (!j.is_object()) return "";
+  auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+constexpr int kBoxes = 5;         // plant and road-race boxes
+constexpr int kBoxStep = 10;      // progress per box
+constexpr int kTeamCap = 30;
+
+}  // namespace
+
+class FakeBackend::State {
+ public:
+  mutable std::mutex mutex;
+  std::map<std::string, Script> scripts;
+  Chaos chaos;
+  std::mt19937 rng{1};
+  bool silent = false;
+  std::map<FakeWsServer::ConnectionId, int64_t> conn_uid;
+  std::map<FakeWsServer::ConnectionId, int> conn_drop_after;  // requests left before a drop
+  std::vector<Request> requests;
+
+  std::map<int64_t, Json> users;
+  std::map<int64_t, std::map<std::string, Json>> pushed;
+  std::map<int64_t, Json> teams;
+  int64_t next_tid = 1000;
+  std::map<int64_t, std::vector<Json>> chats;
+  int64_t next_chat = 1;
+  std::vector<Json> gifts;
+  int64_t next_gift = 1;
+  Json schedule = Json::array();
+  // Event progress per player.
+  std::map<int64_t, int32_t> wins;          // won levels: badge, cup, race and road scores
+  std::map<int64_t, int32_t> plant;         // plant progress (triples cleared)
+  std::map<int64_t, std::set<int>> plant_claimed, road_claimed;
+  std::set<int64_t> badge_claimed, cup_claimed, fly_claimed;
+
+  // The delayed sender.
+  struct Pending {
+    Clock::time_point at;
+    FakeWsServer::ConnectionId id;
+    std::string frame;
+    bool operator>(const Pending& o) const { return at > o.at; }
+  };
+  std::mutex send_mutex;
+  std::condition_variable send_cv;
+  std::priority_queue<Pending, std::vector<Pending>, std::greater<>> later;
+  bool stopping = false;
+  std::thread sender;
+
+  Json& UserOf(int64_t uid) {
+    auto& u = users[uid];
+    if (!u.is_object()) {
+      u = Json{{"uid", uid}, {"Name", "Player" + std::to_string(uid % 1000)}, {"Lv", 1},
+               {"EnglishName", ""}, {"TeamId", 0}};
+    }
+    return u;
+  }
+  int64_t TeamOf(int64_t uid) { return Int(UserOf(uid), "TeamId"); }
+
+  Json Entry(int64_t uid, int32_t num) {
+    const Json& u = UserOf(uid);
+    return Json{{"id", uid}, {"nickName", Str(u, "Name")}, {"pass", false}, {"num", num},
+                {"regIcon", Str(u, "CityIcon")}};
+  }
+
+  std::vector<int64_t> Members(int64_t tid) {
+    std::vector<int64_t> out;
+    for (auto& [id, u] : users)
+      if (tid != 0 && Int(u, "TeamId") == tid) out.push_back(id);
+    return out;
+  }
+
+  // The player's rank (from 0) among `ids` by won levels.
+  int RankAmong(int64_t uid, std::vector<int64_t> ids) {
+    std::stable_sort(ids.begin(), ids.end(), [&](int64_t a, int64_t b) { return wins[a] > wins[b]; });
+    auto it = std::find(ids.begin(), ids.end(), uid);
+    return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+  }
+
+  Reply Handle(int64_t uid, const std::string& cmd, const Json& p);
+};
+
+namespace {
+FakeBackend::Reply Ok(const Json& data) { return {0, "ok", data.dump(), false}; }
+FakeBackend::Reply OkText(std::string text) { return {0, "ok", std::move(text), false}; }
+FakeBackend::Reply OkEmpty() { return {0, "ok", "", false}; }
+FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg), "", false}; }
+}  // namespace
+
+FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
+  Json& me = UserOf(uid);
+  if (cmd == "keep_heart") return OkEmpty();
+
+  // ---- pushes ----
+  if (cmd == "UserService.SyncData") {
+    if (!p.is_object()) return Fail(400, "no record");
+    Json rec = p;
+    rec["uid"] = uid;
+    rec["TeamId"] = Int(me, "TeamId");  // the team is the server's to change
+    me = rec;
+    pushed[uid][cmd] = p;
+    return OkEmpty();
+  }
+  if (cmd.size() > 9 && cmd.compare(cmd.size() - 9, 9, ".SyncData") == 0) {
+    if (cmd == "TeamService.SyncData") {
+      int64_t tid = TeamOf(uid);
+      if (!teams.count(tid) || Int(teams[tid], "leadId") != uid) return Fail(403, "not the leader");
+    }
+    pushed[uid][cmd] = p;
+    return OkEmpty();
+  }
+
+  // ---- players ----
+  if (cmd == "UserService.GetTeamUser") {
+    Json list = Json::array();
+    for (int64_t id : Members(Int(p, "TeamId"))) list.push_back(users[id]);
+    return Ok(list);
+  }
+  if (cmd == "UserService.Rank") {
+    std::string region = Str(p, "EnglishName");
+    std::vector<Json> list;
+    for (auto& [id, u] : users)
+      if (region.empty() || Str(u, "EnglishName") == region) list.push_back(u);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Json& a, const Json& b) { return Int(a, "Lv") > Int(b, "Lv"); });
+    return Ok(Json(list));
+  }
+  if (cmd == "UserService.JoinTeam") {
+    int64_t tid = Int(p, "teamId");
+    if (TeamOf(uid) != 0) return Fail(409, "already in a team");
+    auto it = teams.find(tid);
+    if (it == teams.end()) return Fail(404, "no such team");
+    Json& t = it->second;
+    if (Int(t, "member") >= kTeamCap) return Fail(409, "team full");
+    if (Int(me, "Lv", 1) < Int(t, "levelLimit")) return Fail(403, "level too low");
+    t["member"] = Int(t, "member") + 1;
+    me["TeamId"] = tid;
+    return OkEmpty();
+  }
+  if (cmd == "UserService.ExitTeam") {
+    int64_t tid = TeamOf(uid);
+    if (tid == 0 || !teams.count(tid)) return Fail(409, "not in a team");
+    me["TeamId"] = 0;
+    Json& t = teams[tid];
+    t["member"] = Int(t, "member") - 1;
+    if (Int(t, "leadId") == uid) {
+      auto rest = Members(tid);
+      if (rest.empty()) {
+        teams.erase(tid);
+      } else {
+        t["leadId"] = rest.front();
+      }
+    }
+    return OkEmpty();
+  }
+
+  // ---- events ----
+  if (cmd == "ActiveStateService.Query") return Ok(schedule);
+  if (cmd == "BadgeService.Get") {
+    Json e = Entry(uid, wins[uid]);
+    e["receive"] = badge_claimed.count(uid) > 0;
+    e["receiveTeam"] = badge_claimed.count(uid) > 0;
+    return Ok(e);
+  }
+  if (cmd == "BadgeService.Rank") {
+    int64_t tid = Int(p, "teamId");
+    if (tid != TeamOf(uid)) return Fail(403, "not your team");
+    Json list = Json::array();
+    for (int64_t id : Members(tid)) list.push_back(Entry(id, wins[id]));
+    return Ok(list);
+  }
+  if (cmd == "TeamService.QueryTeamBadge") {
+    std::vector<Json> list;
+    for (auto& [tid, t] : teams) list.push_back(t);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Json& a, const Json& b) { return Int(a, "badge") > Int(b, "badge"); });
+    return Ok(Json(list));
+  }
+  if (cmd == "BadgeService.Receive") {
+    if (!badge_claimed.insert(uid).second) return Fail(409, "already received");
+    Json ranks = Json::object();
+    int64_t tid = TeamOf(uid);
+    if (tid != 0) {
+      ranks["userRank"] = RankAmong(uid, Members(tid));
+      int team_rank = 0;
+      for (auto& [other, t] : teams)
+        if (other != tid && Int(t, "badge") > Int(teams[tid], "badge")) ++team_rank;
+      ranks["teamRank"] = team_rank;
+    }
+    return Ok(ranks);
+  }
+  if (cmd == "FlyingService.Rank") {
+    Json list = Json::array();
+    Json e = Entry(uid, wins[uid]);
+    e["otherId"] = 0;
+    e["end"] = wins[uid] >= 7;
+    e["rank"] = 0;
+    list.push_back(e);
+    return Ok(list);
+  }
+  if (cmd == "FlyingService.Receive") {
+    if (wins[uid] < 7 || !fly_claimed.insert(uid).second) return OkText("false");
+    return OkText("true");
+  }
+  if (cmd == "BrelmCupService.Get") {
+    Json e = Entry(uid, wins[uid]);
+    e["receive"] = cup_claimed.count(uid) > 0;
+    e["rank"] = 0;
+    return Ok(e);
+  }
+  if (cmd == "BrelmCupService.Rank") {
+    std::vector<int64_t> ids;
+    for (auto& [id, u] : users) ids.push_back(id);
+    Json list = Json::array();
+    for (int64_t id : ids) {
+      Json e = Entry(id, wins[id]);
+      e["rank"] = RankAmong(id, ids);
+      list.push_back(e);
+    }
+    return Ok(list);
+  }
+  if (cmd == "BrelmCupService.Receive") {
+    if (!cup_claimed.insert(uid).second) return Fail(409, "already received");
+    std::vector<int64_t> ids;
+    for (auto& [id, u] : users) ids.push_back(id);
+    return OkText(std::to_string(RankAmong(uid, ids)));
+  }
+  if (cmd == "BrelmPlantService.Get") {
+    Json boxes(std::vector<int>(plant_claimed[uid].begin(), plant_claimed[uid].end()));
+    return Ok(Json{{"TargetNum", plant[uid]}, {"GetBox", boxes}, {"box", boxes.dump()}});
+  }
+  if (cmd == "BrelmPlantService.Receive" || cmd == "RoadRaceService.Receive") {
+    bool road = cmd[0] == 'R';
+    int index = static_cast<int>(Int(p, "index", -1));
+    int progress = road ? wins[uid] : plant[uid];
+    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
+    bool ok = index >= 0 && index < kBoxes && progress >= (index + 1) * kBoxStep &&
+              claimed.insert(index).second;
+    if (road) return OkText(ok ? "true" : "false");
+    return ok ? OkEmpty() : Fail(409, "box not open or already claimed");
+  }
+  if (cmd == "BrelmPlantService.ReceiveAll" || cmd == "RoadRaceService.ReceiveAll") {
+    bool road = cmd[0] == 'R';
+    int progress = road ? wins[uid] : plant[uid];
+    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
+    Json got = Json::array();
+    for (int i = 0; i < kBoxes; ++i)
+      if (progress >= (i + 1) * kBoxStep && claimed.insert(i).second) got.push_back(i);
+    return Ok(got);
+  }
+  if (cmd == "RoadRaceService.Get") {
+    Json e = Entry(uid, wins[uid]);
+    e["receive"] = Json(std::vector<int>(road_claimed[uid].begin(), road_claimed[uid].end())).dump();
+    return Ok(e);
+  }
+  if (cmd == "RoadRaceService.Rank") {
+    int64_t tid = Int(p, "teamId");
+    if (tid != TeamOf(uid)) return Fail(403, "not your team");
+    Json list = Json::array();
+    for (int64_t id : tid == 0 ? std::vector<int64_t>{uid} : Members(tid)) list.push_back(Entry(id, wins[id]));
+    return Ok(list);
+  }
+  if (cmd == "LevelService.GameWin") {
+    int64_t cleared = Int(p, "ClearNum", -1);
+    if (cleared < 0) return Fail(400, "ClearNum missing");
+    wins[uid] += 1;
+    plant[uid] += static_cast<int32_t>(cleared);
+    if (int64_t tid = TeamOf(uid); teams.count(tid)) {
+      teams[tid]["badge"] = Int(teams[tid], "badge") + 1;
+      teams[tid]["score"] = Int(teams[tid], "score") + 1;
+    }
+    return OkEmpty();
+  }
+  if (cmd == "FreeEnergyService.GetList") {
+    Json list = Json::array();
+    for (auto& g : gifts)
+      if (Int(g, "uid") == uid && !g.value("state", false)) list.push_back(g);
+    return Ok(list);
+  }
+  if (cmd == "FreeEnergyService.receiveEnergy") {
+    int64_t fid = Int(p, "fid");
+    for (auto& g : gifts) {
+      if (Int(g, "id") != fid) continue;
+      if (Int(g, "uid") != uid) return Fail(403, "not your gift");
+      if (g.value("state", false)) return Fail(409, "already taken");
+      g["state"] = true;
+      return OkEmpty();
+    }
+    return Fail(404, "no such gift");
+  }
+
+  // ---- teams ----
+  if (cmd == "TeamService.CreateTeam") {
+    if (TeamOf(uid) != 0) return Fail(409, "already in a team");
+    if (Str(p, "name").empty()) return Fail(400, "a team needs a name");
+    Json t = p.is_object() ? p : Json::object();
+    int64_t tid = next_tid++;
+    t["tid"] = tid;
+    t["leadId"] = uid;
+    t["member"] = 1;
+    t["score"] = 0;
+    t["badge"] = 0;
+    t["helpNum"] = 0;
+    teams[tid] = t;
+    me["TeamId"] = tid;
+    return Ok(t);
+  }
+  if (cmd == "TeamService.GetTeam") {
+    auto it = teams.find(Int(p, "tid"));
+    if (it == teams.end()) return Fail(404, "no such team");
+    return Ok(it->second);
+  }
+  if (cmd == "TeamService.QueryTeamTidAndName") {
+    std::string q = Str(p, "tidAndName");
+    Json list = Json::array();
+    if (q.empty()) return Ok(list);
+    for (auto& [tid, t] : teams)
+      if (std::to_string(tid) == q || Str(t, "name").find(q) != std::string::npos) list.push_back(t);
+    return Ok(list);
+  }
+  if (cmd == "TeamService.Rank" || cmd == "TeamService.RecomTeam") {
+    std::string region = Str(p, "EnglishName");
+    std::vector<Json> list;
+    for (auto& [tid, t] : teams) {
+      if (!region.empty() && Str(t, "EnglishName") != region) continue;
+      if (cmd == "TeamService.RecomTeam" && (Int(t, "member") >= kTeamCap || tid == TeamOf(uid))) continue;
+      list.push_back(t);
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Json& a, const Json& b) { return Int(a, "score") > Int(b, "score"); });
+    if (cmd == "TeamService.RecomTeam" && list.size() > 10) list.resize(10);
+    return Ok(Json(list));
+  }
+  if (cmd == "TeamService.UpdTeam") {
+    int64_t tid = TeamOf(uid);
+    auto it = teams.find(tid);
+    if (it == teams.end()) return Fail(409, "not in a team");
+    if (Int(it->second, "leadId") != uid) return Fail(403, "only the leader edits the team");
+    for (const char* k : {"icon", "state", "name", "levelLimit", "desc"})
+      if (p.is_object() && p.contains(k)) it->second[k] = p[k];
+    return OkEmpty();
+  }
+  if (cmd == "TeamChatService.QueryTeamChat") {
+    int64_t tid = Int(p, "tid");
+    if (tid == 0 || tid != TeamOf(uid)) return Fail(403, "not your team");
+    return Ok(Json(chats[tid]));
+  }
+  if (cmd == "TeamChatService.SendChatMsg") {
+    int64_t tid = TeamOf(uid);
+    if (tid == 0) return Fail(409, "not in a team");
+    Json e{{"id", "c" + std::to_string(next_chat++)}, {"tid", tid}, {"type", Int(p, "type")},
+           {"uid", uid}, {"nickName", Str(me, "Name")}, {"msg", Str(p, "msg")},
+           {"helpUid", "[]"}, {"createTime", NowText()}, {"timeZone", "+08:00"}};
+    chats[tid].push_back(e);
+    return Ok(e);
+  }
+  if (cmd == "TeamChatService.AddHelp") {
+    std::string id = Str(p, "chatId");
+    int64_t tid = TeamOf(uid);
+    for (auto& e : chats[tid]) {
+      if (Str(e, "id") != id) continue;
+      if (Int(e, "type") != 1) return Fail(400, "not a help request");
+      if (Int(e, "uid") == uid) return Fail(403, "cannot help yourself");
+      auto helpers = Json::parse(Str(e, "helpUid").empty() ? "[]" : Str(e, "helpUid"));
+      for (auto& h : helpers)
+        if (h.get<int64_t>() == uid) return Fail(409, "already helped");
+      helpers.push_back(uid);
+      e["helpUid"] = helpers.dump();
+      gifts.push_back(Json{{"id", next_gift++}, {"uid", Int(e, "uid")}, {"teamId", tid},
+                           {"msgId", id}, {"sendName", Str(me, "Name")}, {"sendUid", uid},
+                           {"state", false}, {"time", NowText()}});
+      if (teams.count(tid)) teams[tid]["helpNum"] = Int(teams[tid], "helpNum") + 1;
+      return OkEmpty();
+    }
+    return Fail(404, "no such chat entry");
+  }
+  return Fail(404, "unknown command " + cmd);
+}
+
+// ---- FakeBackend ----
+
+FakeBackend::FakeBackend(Options options)
+    : options_(std::move(options)), state_(std::make_shared<State>()) {
+  const auto& settings = engine::Settings::Get();
+  if (options_.app_id.empty()) options_.app_id = settings.GetString("app.id");
+  if (options_.app_secret.empty()) options_.app_secret = settings.GetString("app.secret");
+  server_ = std::make_unique<FakeWsServer>(FakeWsServerOptions{.port = options_.port});
+  FakeWsServer::Hooks hooks;
+  hooks.onConnect = [this](FakeWsServer::ConnectionId id, const std::string& target) {
+    OnConnect(id, target);
+  };
+  hooks.onMessage = [this](FakeWsServer::ConnectionId id, const std::string& text) {
+    return OnMessage(id, text);
+  };
+  hooks.onDisconnect = [state = state_](FakeWsServer::ConnectionId id) {
+    std::lock_guard lock(state->mutex);
+    state->conn_uid.erase(id);
+    state->conn_drop_after.erase(id);
+  };
+  server_->SetHooks(hooks);
+  // Five events open for a week.
+  Json schedule = Json::array();
+  for (int type = 1; type <= 5; ++type)
+    schedule.push_back(Json{{"type", type}, {"close", false}, {"endTime", NowText(7 * 86400)},
+                            {"timeZone", "+08:00"}});
+  state_->schedule = schedule;
+  state_->sender = std::thread([state = state_.get(), this] {
+    std::unique_lock lock(state->send_mutex);
+    while (true) {
+      if (state->stopping) return;
+      if (state->later.empty()) {
+        state->send_cv.wait(lock);
+        continue;
+      }
+      auto at = state->later.top().at;
+      if (Clock::now() < at) {
+        state->send_cv.wait_until(lock, at);
+        continue;
+      }
+      State::Pending p = state->later.top();
+      state->later.pop();
+      lock.unlock();
+      server_->Send(p.id, std::move(p.frame));
+      lock.lock();
+    }
+  });
+}
+
+FakeBackend::~FakeBackend() {
+  {
+    std::lock_guard lock(state_->send_mutex);
+    state_->stopping = true;
+  }
+  state_->send_cv.notify_all();
+  if (state_->sender.joinable()) state_->sender.join();
+  server_->Stop();
+  server_.reset();
+}
+
+bool FakeBackend::Start() { return server_->Start(); }
+void FakeBackend::Stop() { server_->Stop(); }
+bool FakeBackend::Restart() { return server_->Restart(); }
+FakeWsServer& FakeBackend::Server() { return *server_; }
+uint16_t FakeBackend::Port() const { return server_->Port(); }
+std::string FakeBackend::Endpoint() const { return server_->Url("/websocket"); }
+
+void FakeBackend::SetScript(const std::string& cmd, Script script) {
+  std::lock_guard lock(state_->mutex);
+  if (script) {
+    state_->scripts[cmd] = std::move(script);
+  } else {
+    state_->scripts.erase(cmd);
+  }
+}
+
+void FakeBackend::SetChaos(Chaos chaos) {
+  std::lock_guard lock(state_->mutex);
+  state_->chaos = chaos;
+  state_->rng.seed(chaos.seed);
+}
+
+void FakeBackend::SetSilent(bool silent) {
+  std::lock_guard lock(state_->mutex);
+  state_->silent = silent;
+}
+
+std::vector<FakeBackend::Request> FakeBackend::Requests() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->requests;
+}
+
+size_t FakeBackend::CountOf(const std::string& cmd) const {
+  std::lock_guard lock(state_->mutex);
+  return std::count_if(state_->requests.begin(), state_->requests.end(),
+                       [&](const Request& r) { return r.cmd == cmd; });
+}
+
+void FakeBackend::AddTeam(const Json& team) {
+  std::lock_guard lock(state_->mutex);
+  int64_t tid = Int(team, "tid");
+  state_->teams[tid] = team;
+  state_->next_tid = std::max(state_->next_tid, tid + 1);
+}
+
+void FakeBackend::SetUser(int64_t uid, const Json& user) {
+  std::lock_guard lock(state_->mutex);
+  Json u = user;
+  u["uid"] = uid;
+  state_->users[uid] = u;
+}
+
+std::optional<Json> FakeBackend::User(int64_t uid) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->users.find(uid);
+  if (it == state_->users.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<Json> FakeBackend::Team(int64_t tid) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->teams.find(tid);
+  if (it == state_->teams.end()) return std::nullopt;
+  return it->second;
+}
+
+void FakeBackend::AddChat(int64_t tid, const Json& entry) {
+  std::lock_guard lock(state_->mutex);
+  state_->chats[tid].push_back(entry);
+}
+
+void FakeBackend::AddGift(const Json& gift) {
+  std::lock_guard lock(state_->mutex);
+  state_->gifts.push_back(gift);
+}
+
+void FakeBackend::SetSchedule(const Json& list) {
+  std::lock_guard lock(state_->mutex);
+  state_->schedule = list;
+}
+
+void FakeBackend::SetProgress(int64_t uid, int32_t plant_target) {
+  std::lock_guard lock(state_->mutex);
+  state_->plant[uid] = plant_target;
+}
+
+std::optional<Json> FakeBackend::Pushed(int64_t uid, const std::string& cmd) const {
+  std::lock_guard lock(state_->mutex);
+  auto u = state_->pushed.find(uid);
+  if (u == state_->pushed.end()) return std::nullopt;
+  auto c = u->second.find(cmd);
+  if (c == u->second.end()) return std::nullopt;
+  return c->second;
+}
+
+std::string FakeBackend::Encode(const std::string& json) const {
+  auto cipher = engine::crypto::AesCbcEncrypt(json, options_.app_secret, options_.app_id);
+  return cipher ? engine::crypto::Base64Encode(*cipher) : std::string();
+}
+
+std::optional<std::string> FakeBackend::Decode(const std::string& frame) const {
+  auto bytes = engine::crypto::Base64Decode(frame);
+  if (!bytes) return std::nullopt;
+  auto plain = engine::crypto::AesCbcDecrypt(*bytes, options_.app_secret, options_.app_id);
+  if (!plain) return std::nullopt;
+  return *plain.value;
+}
+
+void FakeBackend::OnConnect(FakeWsServer::ConnectionId id, const std::string& target) {
+  // "/websocket/<app id>/<user id>"
+  auto last = target.rfind('/');
+  auto before = last == std::string::npos || last == 0 ? std::string::npos : target.rfind('/', last - 1);
+  int64_t uid = 0;
+  std::string app;
+  if (before != std::string::npos) {
+    app = target.substr(before + 1, last - before - 1);
+    try {
+      uid = std::stoll(target.substr(last + 1));
+    } catch (...) {
+      uid = 0;
+    }
+  }
+  if (uid <= 0 || app != options_.app_id) {
+    server_->Close(id, 4001, "unknown application or player");
+    return;
+  }
+  std::lock_guard lock(state_->mutex);
+  state_->conn_uid[id] = uid;
+  if (state_->chaos.drop_connection > 0) {
+    // Each request has this chance of being the one after which the connection goes.
+    std::geometric_distribution<int> life(state_->chaos.drop_connection);
+    state_->conn_drop_after[id] = 1 + life(state_->rng);
+  }
+}
+
+void FakeBackend::SendLater(FakeWsServer::ConnectionId id, std::string frame,
+                            std::chrono::milliseconds delay) {
+  {
+    std::lock_guard lock(state_->send_mutex);
+    state_->later.push({Clock::now() + delay, id, std::move(frame)});
+  }
+  state_->send_cv.notify_all();
+}
+
+std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, const std::string& text) {
+  auto json = Decode(text);
+  std::optional<Json> req;
+  if (json) {
+    req = Json::parse(*json, nullptr, false);
+    if (req->is_discarded() || !req->is_object()) req.reset();
+  }
+  if (!req) {
+    undecodable_++;
+    engine::Log::Warning("fake backend: a frame that does not decode");
+    return {};
+  }
+  std::string cmd = Str(*req, "cmd");
+  std::string reqId = Str(*req, "reqId");
+  Json param = req->contains("param") ? (*req)["param"] : Json();
+
+  Reply reply;
+  std::chrono::milliseconds delay{0};
+  bool garble = false;
+  bool drop = false;
+  Script script;
+  int64_t uid = 0;
+  {
+    std::lock_guard lock(state_->mutex);
+    auto u = state_->conn_uid.find(id);
+    if (u == state_->conn_uid.end()) return {};
+    uid = u->second;
+    state_->requests.push_back({uid, cmd, param, *req});
+    if (auto d = state_->conn_drop_after.find(id); d != state_->conn_drop_after.end()) {
+      if (--d->second <= 0) drop = true;
+    }
+    if (!drop) {
+      auto s = state_->scripts.find(cmd);
+      if (s != state_->scripts.end()) script = s->second;
+    }
+    if (state_->silent) return {};
+  }
+  if (drop) {
+    dropped_++;
+    server_->Drop(id);
+    return {};
+  }
+  std::optional<Reply> scripted = script ? script(uid, param) : std::nullopt;
+  {
+    std::lock_guard lock(state_->mutex);
+    reply = scripted ? *scripted : state_->Handle(uid, cmd, param);
+    auto& chaos = state_->chaos;
+    if (chaos.max_delay.count() > 0)
+      delay = std::chrono::milliseconds(
+          std::uniform_int_distribution<int64_t>(0, chaos.max_delay.count())(state_->rng));
+    if (chaos.garble > 0) garble = std::bernoulli_distribution(chaos.garble)(state_->rng);
+  }
+  if (reply.silent) return {};
+  Json out{{"reqId", reqId}, {"cmd", cmd}, {"data", reply.data}, {"count", 0},
+           {"code", reply.code}, {"msg", reply.msg}, {"time", NowMs()}};
+  std::string frame = Encode(out.dump());
+  if (garble) {
+    garbled_++;
+    frame = FakeWsServer::Garble(frame);
+  }
+  if (delay.count() > 0) {
+    SendLater(id, std::move(frame), delay);
+    return {};
+  }
+  return {frame};
+}
+
+}  // namespace brelm::fakes

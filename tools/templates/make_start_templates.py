@@ -1,0 +1,296 @@
+#!/usr/bin/env python3
+"""Writes the templates of start-up and the first home screen:
+
+  assets/Assets/Scenes/Start.prefab     the start scene: the UI root "UICanvas" with the splash,
+                                        the kept objects (sound, clock, input, crash reporting)
+                                        and the start component
+  assets/Assets/Scenes/Loading.prefab   the loading scene: backdrop, title, progress bar, the
+                                        three dots, the version
+  assets/Assets/Scenes/GameMain.prefab  the main scene (the panels live under the kept UI root)
+  assets/Assets/UIPrefab/UIMainControl.prefab   the home screen: counters, area button, level
+                                        button, bottom bar
+  assets/Assets/UIPrefab/UILoad.prefab  the loading panel (nothing opens it today)
+  the ten object templates the loading chain preloads (tiles, layers, effects), which the level
+  and effect issues will flesh out
+
+Run from anywhere: python3 tools/templates/make_start_templates.py
+"""
+import json
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets", "Assets")
+TEX = "Assets/UITexture/common/"
+WHITE = "#FFFFFF"
+BROWN = "#6B4423"
+CREAM = "#FFF6E5"
+SUN = "#FFC83D"
+SHADOW = "#00000055"
+
+
+def rect(amin, amax, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
+            "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+STRETCH = rect((0, 0), (1, 1))
+
+
+def image(sprite, color=WHITE, sliced=False, raycast=False, **extra):
+    c = {"type": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
+    if sliced:
+        c["imageType"] = "Sliced"
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=BROWN, align="MiddleCenter", bold=False, localise=True, **extra):
+    c = {"type": "RTLText", "text": value, "fontSize": size, "color": color, "alignment": align,
+         "bold": bold, "raycastTarget": False, "bestFit": True, "bestFitMin": max(24, size // 2),
+         "bestFitMax": size}
+    if not localise:
+        c["isChangeLang"] = True
+    c.update(extra)
+    return c
+
+
+def node(name, r, components=(), children=(), active=True):
+    n = {"name": name, "rect": r, "components": list(components), "children": list(children)}
+    if not active:
+        n["active"] = False
+    return n
+
+
+def shadowed(name, r, value, size, color=WHITE, localise=True, bold=True, align="MiddleCenter"):
+    """A label with a soft dark copy under it, for text on coloured art."""
+    return node(name, r, [], [
+        node("Shadow", rect((0, 0), (1, 1), pos=(0, -4)),
+             [text(value, size, SHADOW, align, bold, localise)]),
+        node("Label", STRETCH, [text(value, size, color, align, bold, localise)]),
+    ])
+
+
+def write(rel, doc):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+# --- the three scenes -----------------------------------------------------------------------------
+
+
+def start_scene():
+    splash = node("GameIcon", STRETCH, [image("Assets/UITexture/bg/loading.png")], [
+        shadowed("Title", rect((0.5, 0.62), (0.5, 0.62), size=(960, 200)), "Brelm Match", 120,
+                 localise=False),
+    ])
+    canvas = node("UICanvas", STRETCH, [{"type": "Canvas", "sortingOrder": 0}, {"type": "UICanvas"}],
+                  [splash])
+    kept = [
+        node("SoundManager", rect((0, 0), (0, 0), size=(0, 0)),
+             [{"type": "SoundManager", "musicLoop": True}]),
+        node("GlobalUtil", rect((0, 0), (0, 0), size=(0, 0)), [{"type": "GlobalUtil"}]),
+        node("EventSystem", rect((0, 0), (0, 0), size=(0, 0))),
+        node("CrashReportInit", rect((0, 0), (0, 0), size=(0, 0)), [{"type": "CrashReportInit"}]),
+    ]
+    return node("Start", STRETCH, [
+        {"type": "GameStart",
+         "DontDestroyObj": ["UICanvas", "SoundManager", "GlobalUtil", "EventSystem",
+                            "CrashReportInit"],
+         "GameIcon": "UICanvas/GameIcon"},
+    ], [canvas] + kept)
+
+
+def dots():
+    out = []
+    for i in range(3):
+        out.append(node("Dot%d" % (i + 1), rect((0, 0.5), (0, 0.5), pos=(18 + 30 * i, 6), size=(30, 60)),
+                        [text(".", 64, WHITE, bold=True, localise=False, bestFit=False)]))
+    return out
+
+
+def loading_scene():
+    bar = node("ProgressBar", rect((0.5, 0), (0.5, 0), pos=(0, 330), size=(820, 64)),
+               [image(TEX + "bar_bg.png", sliced=True)], [
+        node("Fill", rect((0, 0), (1, 1), size=(-16, -16)),
+             [image(TEX + "bar_fill.png", imageType="Filled", fillMethod="Horizontal",
+                    fillOrigin=0, fillAmount=0)]),
+    ])
+    desc = node("Desc", rect((0.5, 0), (0.5, 0), pos=(0, 430), size=(820, 90)), [], [
+        shadowed("Text", rect((0, 0), (1, 1), pos=(-60, 0)), "加载中", 56),
+        node("Dots", rect((0.5, 0.5), (0.5, 0.5), pos=(150, -14), size=(140, 40)), [], dots()),
+    ])
+    version = node("Version", rect((0.5, 0), (0.5, 0), pos=(0, 120), size=(600, 60)),
+                   [text("V1.0.0", 36, "#FFFFFFDD", localise=False)])
+    title_card = node("TitleCard", rect((0.5, 1), (0.5, 1), pos=(0, -520), size=(900, 300)), [], [
+        shadowed("Title", rect((0, 0), (1, 1)), "Brelm Match", 128, localise=False),
+    ])
+    # What the privacy step is handed; it shows nothing of its own.
+    privacy = node("Privacy", rect((0.5, 0), (0.5, 0), pos=(0, 200), size=(900, 50)))
+    return node("Loading", STRETCH, [
+        {"type": "Loading",
+         "DotObj": ["Desc/Dots/Dot1", "Desc/Dots/Dot2", "Desc/Dots/Dot3"],
+         "VersionText": {"ref": "Version", "component": "RTLText"},
+         "PrivacyObj": "Privacy",
+         "ProgressBar": {"ref": "ProgressBar/Fill", "component": "Image"}},
+    ], [
+        node("Backdrop", STRETCH, [image("Assets/UITexture/bg/loading.png")]),
+        title_card, desc, bar, privacy, version,
+    ])
+
+
+def game_main_scene():
+    return node("GameMain", rect((0, 0), (0, 0), size=(0, 0)))
+
+
+# --- the home screen --------------------------------------------------------------------------------
+
+
+def counter(name, icon, value, x, field_name, with_plus=True, timer=False):
+    children = [
+        node("Icon", rect((0, 0.5), (0, 0.5), pos=(36, 4), size=(104, 104)), [image(TEX + icon)]),
+        node(field_name, rect((0, 0), (1, 1), pos=(30, 6 if not timer else 16), size=(-120, -30)),
+             [text(value, 50, BROWN, bold=True, localise=False)]),
+    ]
+    if timer:
+        children.append(node("Time", rect((0, 0), (1, 0), pos=(30, 22), size=(-120, 36)),
+                             [text("已满", 30, "#8A6A4A", localise=False)]))
+    if with_plus:
+        children.append(node("Plus", rect((1, 0.5), (1, 0.5), pos=(-30, 0), size=(56, 56)),
+                             [image(TEX + "icon_plus.png")]))
+    return node(name, rect((0.5, 1), (0.5, 1), pos=(x, -110), size=(310, 100)),
+                [image(TEX + "card.png", sliced=True)], children)
+
+
+def nav_button(name, icon, x, selected=False):
+    sprite = "button_yellow.png" if selected else "button_blue.png"
+    return node(name, rect((0.5, 0.5), (0.5, 0.5), pos=(x, 6), size=(300, 170)),
+                [image(TEX + sprite, sliced=True, raycast=True),
+                 {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}], [
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 4), size=(120, 120)), [image(TEX + icon)]),
+    ])
+
+
+def home_screen():
+    top = node("Top", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 230), pivot=(0.5, 1)), [], [
+        counter("Energy", "icon_energy.png", "5", -345, "EnergyText", timer=True),
+        counter("Coin", "icon_coin.png", "200", 0, "CoinText"),
+        counter("Star", "icon_star.png", "0", 345, "StarText", with_plus=False),
+    ])
+    settings = node("SettingsBtn", rect((1, 1), (1, 1), pos=(-90, -300), size=(120, 120)),
+                    [image(TEX + "icon_settings.png", raycast=True),
+                     {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}])
+    area = node("AreaBtn", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 260), size=(560, 150)),
+                [image(TEX + "card.png", sliced=True, raycast=True),
+                 {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}], [
+        node("Icon", rect((0, 0.5), (0, 0.5), pos=(80, -4), size=(96, 96)), [image(TEX + "icon_home.png")]),
+        node("AreaText", rect((0, 0), (1, 1), pos=(50, -4), size=(-160, -40)),
+             [text("区域 1", 60, BROWN, bold=True)]),
+    ])
+    level = node("LevelBtn", rect((0.5, 0), (0.5, 0), pos=(0, 470), size=(640, 210)),
+                 [image(TEX + "button_green.png", sliced=True, raycast=True),
+                  {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}},
+                  {"type": "HomeActivityShow", "LevelText": {"ref": "LevelText",
+                                                              "component": "RTLText"}}], [
+        node("LevelText", rect((0, 0), (1, 1), pos=(0, 6), size=(-60, -50)),
+             [text("关卡 1", 84, WHITE, bold=True)]),
+    ])
+    bottom = node("Bottom", rect((0, 0), (1, 0), pos=(0, 0), size=(0, 250), pivot=(0.5, 0)),
+                  [image(TEX + "card.png", sliced=True, color="#FFF6E5F0")], [
+        nav_button("ShopBtn", "icon_shop.png", -340),
+        nav_button("HomeBtn", "icon_home.png", 0, selected=True),
+        nav_button("TeamBtn", "icon_team.png", 340),
+    ])
+    page = node("HomePage", STRETCH, [
+        {"type": "UIHomepage", "AreaBtn": "AreaBtn",
+         "CoinText": {"ref": "/Top/Coin/CoinText", "component": "RTLText"},
+         "EnergyText": {"ref": "/Top/Energy/EnergyText", "component": "RTLText"},
+         "EnergyTimeText": {"ref": "/Top/Energy/Time", "component": "RTLText"},
+         "StarText": {"ref": "/Top/Star/StarText", "component": "RTLText"}},
+    ], [area, level])
+    return node("UIMainControl", STRETCH, [
+        {"type": "UIMainControl", "HomePage": {"ref": "HomePage", "component": "UIHomepage"}},
+    ], [
+        node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
+        page, bottom, top, settings,
+    ])
+
+
+def load_panel():
+    return node("UILoad", STRETCH, [
+        {"type": "CanvasGroup"},
+        {"type": "UILoad", "Bg": {"ref": "Bg", "component": "Image"},
+         "DotObj": ["Desc/Dots/Dot1", "Desc/Dots/Dot2", "Desc/Dots/Dot3"],
+         "version": {"ref": "Version", "component": "RTLText"},
+         "Desc": {"ref": "Desc/Text/Label", "component": "RTLText"}},
+    ], [
+        node("Bg", STRETCH, [image("Assets/UITexture/bg/loading.png", raycast=True)]),
+        node("Desc", rect((0.5, 0), (0.5, 0), pos=(0, 430), size=(820, 90)), [], [
+            shadowed("Text", rect((0, 0), (1, 1), pos=(-60, 0)), "加载中", 56),
+            node("Dots", rect((0.5, 0.5), (0.5, 0.5), pos=(150, -14), size=(140, 40)), [], dots()),
+        ]),
+        node("Version", rect((0.5, 0), (0.5, 0), pos=(0, 120), size=(600, 60)),
+             [text("V 1.0.0", 36, "#FFFFFFDD", localise=False)]),
+    ])
+
+
+# --- the preloaded object templates -------------------------------------------------------------------
+# Small but whole objects with the parts their features look up; the level and effect issues
+# give them their behaviour.
+
+
+def tile(name):
+    return node(name, rect((0.5, 0.5), (0.5, 0.5), size=(128, 140)), [
+        image("Assets/UITexture/level/tile_base.png", raycast=True),
+    ], [
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 8), size=(100, 100)),
+             [image("Assets/UITexture/level/icon/1001.png")]),
+        node("Mask", STRETCH, [image("Assets/UITexture/level/tile_shadow.png", "#00000066")],
+             active=False),
+    ])
+
+
+def effect(name, color, count):
+    return node(name, rect((0.5, 0.5), (0.5, 0.5), size=(200, 200)), [
+        {"type": "ParticleSystem", "duration": 0.8, "loop": False, "playOnAwake": True,
+         "count": count, "speed": 260, "startSize": 26, "startColor": color},
+    ])
+
+
+def preloads():
+    return {
+        "UIPrefab/level/RollIcon.prefab": node("RollIcon", rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
+                                              [image("Assets/UITexture/level/icon/1001.png")]),
+        "UIPrefab/level/GameItem.prefab": tile("GameItem"),
+        "UIPrefab/level/GameLayer.prefab": node("GameLayer", STRETCH),
+        "UIPrefab/level/CollectItem.prefab": node("CollectItem", rect((0.5, 0.5), (0.5, 0.5), size=(120, 120)), [], [
+            node("Icon", STRETCH, [image("Assets/UITexture/level/icon/2001.png")]),
+            node("Num", rect((1, 0), (1, 0), pos=(-10, 10), size=(90, 50)),
+                 [text("0", 40, WHITE, bold=True, localise=False)]),
+        ]),
+        "LiziPrefab/teshuwupin_paopao.prefab": effect("teshuwupin_paopao", "#BFE6FFCC", 14),
+        "UIPrefab/anim/CoinAnim.prefab": node("CoinAnim", rect((0.5, 0.5), (0.5, 0.5), size=(90, 90)),
+                                             [image(TEX + "icon_coin.png")]),
+        "UIPrefab/level/PropsAnim10004.prefab": node("PropsAnim10004", rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)),
+                                                    [image(TEX + "icon_star.png", "#FFD75EFF")]),
+        "OtherPrefab/LevelPropsLizi/PropsMove10004.prefab": effect("PropsMove10004", "#FFD75EFF", 10),
+        "OtherPrefab/LevelPropsLizi/PropsZaKai10004.prefab": effect("PropsZaKai10004", "#FF9E5BFF", 18),
+        "OtherPrefab/LevelPropsLizi/PropsBZSK10004.prefab": effect("PropsBZSK10004", "#FFFFFFFF", 24),
+    }
+
+
+def main():
+    write("Scenes/Start.prefab", start_scene())
+    write("Scenes/Loading.prefab", loading_scene())
+    write("Scenes/GameMain.prefab", game_main_scene())
+    write("UIPrefab/UIMainControl.prefab", home_screen())
+    write("UIPrefab/UILoad.prefab", load_panel())
+    for rel, doc in preloads().items():
+        write(rel, doc)
+    print("wrote the scenes, the home screen, the loading panel and %d preloads" % len(preloads()))
+
+
+if __name__ == "__main__":
+    main()
