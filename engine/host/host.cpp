@@ -9,6 +9,7 @@
 #include "engine/assets/assets.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/events.h"
 #include "engine/ui/input.h"
 #include "engine/ui/layout.h"
@@ -178,6 +179,8 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
     App::InitFromSettings();
   }
   Log::SetFile(App::DataDir() / "brelm-match.log");
+  // The player's stored data lives in this run's data folder, whatever was open before.
+  Prefs::Open(App::DataDir() / "prefs.db");
   Log::Info("Brelm Match " + App::Version() + (o.headless ? " (headless)" : ""));
 
   Host host;

@@ -79,7 +79,8 @@ engine::Routine SoundManager::LoadPlayMusic(std::string file) {
   auto pending = FetchClip(address);
   // The frame keeps `pending` alive; the wait only looks at it.
   const PendingClip* seen = pending.get();
-  co_await engine::WaitUntil{[seen] { return seen->done; }};
+  engine::WaitUntil arrived{[seen] { return seen->done; }};
+  co_await std::move(arrived);
   music = AudioMusic();
   if (!pending->clip || !music || pending->clip->Name() == before) co_return;
   DebugUtil::LogWarning("播放背景音:" + address);
@@ -93,7 +94,8 @@ engine::Routine SoundManager::LoadPlaySound(std::string file) {
   auto pending = FetchClip(address);
   // The frame keeps `pending` alive; the wait only looks at it.
   const PendingClip* seen = pending.get();
-  co_await engine::WaitUntil{[seen] { return seen->done; }};
+  engine::WaitUntil arrived{[seen] { return seen->done; }};
+  co_await std::move(arrived);
   // The switch is read now: an effect turned off while its clip loaded stays silent.
   engine::EffectSource* effects = AudioSound();
   if (!pending->clip || !effects || !EffectsOn() || !SoundTypeVolume) co_return;

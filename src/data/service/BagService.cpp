@@ -31,7 +31,7 @@ std::optional<BagData> BagService::GetOldData() {
   }
   DebugUtil::Log("OnClickLevel Crash 10");
   std::string error;
-  std::optional<std::string> json = AESUtil::Decrypt(text, AesIv, AesKey, &error);
+  std::optional<std::string> json = AESUtil::Decrypt(text, Iv(), Key(), &error);
   DebugUtil::Log("OnClickLevel Crash 11");
   DebugUtil::Log("OnClickLevel Crash 12");
   std::optional<BagData> bag;

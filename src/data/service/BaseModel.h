@@ -36,7 +36,7 @@ class BaseModel : public Singleton<T> {
   void SaveNewLocalData() {
     std::string key = GetLocalDataKey();
     if (key.empty()) return;
-    RecordStore::WriteJson(key, JsonUtil::ToJson(D{}), AesKey, AesIv);
+    RecordStore::WriteJson(key, JsonUtil::ToJson(D{}), Key(), Iv());
   }
   // Reads the entry again; an absent, empty or unreadable one gives the defaults (not written).
   void GetData() {
@@ -48,7 +48,7 @@ class BaseModel : public Singleton<T> {
   void Unload() { localData.reset(); }
 
  protected:
-  BaseModel() : AesKey(RecordStore::AesKey()), AesIv(RecordStore::AesIv()) {}
+  BaseModel() = default;
   virtual ~BaseModel() = default;
 
   virtual std::string GetLocalDataKey() const = 0;
@@ -62,11 +62,20 @@ class BaseModel : public Singleton<T> {
       engine::Log::Error("local data is null, key: " + key);
       return false;
     }
-    return RecordStore::WriteJson(key, JsonUtil::ToJson(*localData), AesKey, AesIv);
+    return RecordStore::WriteJson(key, JsonUtil::ToJson(*localData), Key(), Iv());
   }
 
   std::string AesKey;
   std::string AesIv;
+  // The key and IV, filled from the settings the first time they are there.
+  const std::string& Key() {
+    if (AesKey.empty()) AesKey = RecordStore::AesKey();
+    return AesKey;
+  }
+  const std::string& Iv() {
+    if (AesIv.empty()) AesIv = RecordStore::AesIv();
+    return AesIv;
+  }
   std::optional<D> localData;
 
  private:
@@ -84,7 +93,7 @@ class BaseModel : public Singleton<T> {
     }
     DebugUtil::Log("OnClickLevel Crash 10");
     std::string error;
-    std::optional<std::string> json = AESUtil::Decrypt(text, AesIv, AesKey, &error);
+    std::optional<std::string> json = AESUtil::Decrypt(text, Iv(), Key(), &error);
     if (!json) {
       RecordStore::KeepUnreadable(key, text, "does not decrypt: " + error);
       return;

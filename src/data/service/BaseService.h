@@ -40,7 +40,7 @@ class BaseService : public Singleton<T> {
     }
     DebugUtil::Log("OnClickLevel Crash 10");
     std::string error;
-    std::optional<std::string> json = AESUtil::Decrypt(text, AesIv, AesKey, &error);
+    std::optional<std::string> json = AESUtil::Decrypt(text, Iv(), Key(), &error);
     if (!json) {
       RecordStore::KeepUnreadable(key, text, "does not decrypt: " + error);
       return std::nullopt;
@@ -66,7 +66,7 @@ class BaseService : public Singleton<T> {
   virtual std::string GetCacheDataKey() const { return std::string(T::kRecordName) + "_"; }
 
  protected:
-  BaseService() : AesKey(RecordStore::AesKey()), AesIv(RecordStore::AesIv()) {}
+  BaseService() = default;
   virtual ~BaseService() = default;
 
   // Writes CacheData under the key and flushes the store. False when nothing was written.
@@ -77,7 +77,7 @@ class BaseService : public Singleton<T> {
       engine::Log::Error("local data is null, key: " + key);
       return false;
     }
-    return RecordStore::WriteJson(key, JsonUtil::ToJson(*CacheData), AesKey, AesIv);
+    return RecordStore::WriteJson(key, JsonUtil::ToJson(*CacheData), Key(), Iv());
   }
 
   // The loaded record, or null after one error line naming the service and the operation.
@@ -105,6 +105,15 @@ class BaseService : public Singleton<T> {
 
   std::string AesKey;
   std::string AesIv;
+  // The key and IV, filled from the settings the first time they are there.
+  const std::string& Key() {
+    if (AesKey.empty()) AesKey = RecordStore::AesKey();
+    return AesKey;
+  }
+  const std::string& Iv() {
+    if (AesIv.empty()) AesIv = RecordStore::AesIv();
+    return AesIv;
+  }
   std::optional<D> CacheData;
 };
 

@@ -7,15 +7,11 @@
 
 namespace brelm {
 
-const std::string& RecordStore::AesKey() {
-  static const std::string key = engine::Settings::Get().GetString("record.key", "");
-  return key;
-}
+// Read at each use: a service made before the settings were loaded must not keep an empty key
+// (it would then never save).
+std::string RecordStore::AesKey() { return engine::Settings::Get().GetString("record.key", ""); }
 
-const std::string& RecordStore::AesIv() {
-  static const std::string iv = engine::Settings::Get().GetString("record.iv", "");
-  return iv;
-}
+std::string RecordStore::AesIv() { return engine::Settings::Get().GetString("record.iv", ""); }
 
 bool RecordStore::WriteJson(const std::string& key, std::string_view json,
                             const std::string& aesKey, const std::string& aesIv) {

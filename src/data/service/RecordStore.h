@@ -12,8 +12,8 @@ namespace brelm {
 class RecordStore {
  public:
   // The build's key (32 characters) and IV (16), settings "record.key" and "record.iv".
-  static const std::string& AesKey();
-  static const std::string& AesIv();
+  static std::string AesKey();
+  static std::string AesIv();
 
   // Encrypts `json`, stores it under `key` and flushes the store. False (logged) when the text
   // could not be encrypted or the store could not be saved.
