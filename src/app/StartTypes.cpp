@@ -1,5 +1,7 @@
 #include "src/app/StartTypes.h"
 
+#include "src/level/RegisterLevelTypes.h"
+
 #include <memory>
 
 #include "engine/core/core.h"
@@ -43,6 +45,7 @@ void BootGame() {
   RegisterPanelTypes();
   RegisterLangTypes();
   RegisterStartTypes();
+  RegisterLevelTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 
