@@ -18,29 +18,6 @@ namespace brelm {
 namespace {
 using engine::Log;
 
-// The fake answer's text fields: fixed prefixes of 12, 10 and 17 characters and the user id.
-constexpr const char* kFakeTokenPrefix = "desk-token-0";
-constexpr const char* kFakeDidPrefix = "desk-did-0";
-constexpr const char* kFakeOtherPrefix = "desk-other-token-";
-
-InitDto DesktopAnswer() {
-  InitDto dto;
-  if (engine::Prefs::HasKey(GameStart::kFakeInitEntry)) {
-    std::string error;
-    auto stored = JsonUtil::FormatJson<InitDto>(engine::Prefs::GetString(GameStart::kFakeInitEntry), &error);
-    if (stored && stored->uid > 0) return *stored;
-    if (stored) dto = *stored;
-    else Log::Warning("GameStart: the stored fake sign-in is unreadable (" + error + "); a new one is made");
-  }
-  static std::mt19937 rng(std::random_device{}());
-  dto.uid = std::uniform_int_distribution<int64_t>(10000, 9999998)(rng);
-  dto.token = kFakeTokenPrefix + std::to_string(dto.uid);
-  dto.did = kFakeDidPrefix + std::to_string(dto.uid);
-  dto.otherToken = kFakeOtherPrefix + std::to_string(dto.uid);
-  engine::Prefs::SetString(GameStart::kFakeInitEntry, JsonUtil::ToJson(dto));
-  engine::Prefs::Save();
-  return dto;
-}
 }  // namespace
 
 void GameStart::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
@@ -66,8 +43,9 @@ void GameStart::Start() {
   AdvertUtil::Instance().Init([] {});
   Log::Info("=======GameStart======55========");
   const auto& settings = engine::Settings::Get();
-  SignIn(settings.GetString("app.id"), settings.GetString("app.secret"),
-         [](std::optional<InitDto> answer) { OnZoltInit(answer); }, kStoreName);
+  SignIn(
+      settings.GetString("app.id"), settings.GetString("app.secret"),
+      [](std::optional<InitDto> answer) { OnZoltInit(answer); }, kStoreName);
   Log::Info("=======GameStart======66========");
   Log::Info("=======GameStart======77777========");
   DebugUtil::Log("adinit ok");
@@ -97,33 +75,20 @@ engine::Routine GameStart::start() {
 
 void GameStart::SignIn(const std::string& appId, const std::string& appKey,
                        std::function<void(std::optional<InitDto>)> call, const std::string& store) {
-  (void)appKey;
-  (void)store;
-  ZoltAPI::CreateReceiver();
   if (appId.empty()) Log::Warning("GameStart: the setting app.id is empty");
-  bool editor = engine::App::IsEditor();
-  engine::PostToMainThread([call = std::move(call), editor] {
-    if (editor) {
-      call(DesktopAnswer());
-    } else {
-      InitDto failed;
-      failed.code = 1;
-      failed.msg = "no back-end SDK on this build";
-      call(failed);
-    }
-  });
+  ZoltAPI::Init(
+      appId, appKey, [call = std::move(call)](const InitDto& dto) { call(dto); }, store);
 }
 
 bool GameStart::OnZoltInit(const std::optional<InitDto>& answer) {
   Log::Info("=======GameStart======555555========");
   if (!answer || answer->code != 0) return false;
   if (answer->uid < 1) return false;
-  // The data service's socket comes with the back-end client; for now the client learns the
-  // player's id, and a desktop run never points it at the production service.
-  ZoltData::Instance().uid = answer->uid;
+  // A desktop run is never pointed at the production service: the client opens LOCAL there.
+  const auto& settings = engine::Settings::Get();
+  ZoltData::Instance().Init(answer->uid, settings.GetString("app.id"),
+                            settings.GetString("app.secret"), SERVICE_ENV::FORMAL);
   ++data_service_opens_;
-  Log::Info(std::string("GameStart: data service opened for the signed-in player (") +
-            (engine::App::IsEditor() ? "LOCAL" : "FORMAL") + ")");
   return true;
 }
 

@@ -24,7 +24,6 @@ class GameStart : public engine::Component, public engine::TemplateFields {
   static constexpr const char* kLoadingScene = "Loading";
   static constexpr const char* kStoreName = "Default";
   // The desktop sign-in's stored fake answer.
-  static constexpr const char* kFakeInitEntry = "ZOLT_INIT_DTO";
 
   std::vector<engine::Handle<engine::GameObject>> DontDestroyObj;
   engine::Handle<engine::GameObject> GameIcon;

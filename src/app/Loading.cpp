@@ -1,5 +1,7 @@
 #include "src/app/Loading.h"
 
+#include "src/data/service/ActiveStateService.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/screen.h"
 #include "src/PluginTool/Scripts/TestController.h"
+#include "src/Script/UIScript/home/UIMainControl.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/LoadController.h"
 #include "src/app/PathUtil.h"
@@ -17,7 +20,6 @@
 #include "src/app/TimeUtil.h"
 #include "src/app/ToolUtil.h"
 #include "src/app/UIMananger.h"
-#include "src/Script/UIScript/home/UIMainControl.h"
 #include "src/data/service/AchiService.h"
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/AreaService.h"
@@ -40,7 +42,8 @@ namespace brelm {
 namespace {
 using engine::Log;
 
-std::vector<std::string> Appended(std::vector<std::string>& list, const std::vector<std::string>& add) {
+std::vector<std::string> Appended(std::vector<std::string>& list,
+                                  const std::vector<std::string>& add) {
   list.insert(list.end(), add.begin(), add.end());
   return list;
 }
@@ -83,8 +86,10 @@ void Loading::ReadFields(const engine::Json& fields, engine::TemplateContext& ct
       return;
     }
     for (const auto& a : v)
-      if (a.is_string()) out.push_back(a.get<std::string>());
-      else ctx.Warn(std::string(key) + " holds an entry that is not an address");
+      if (a.is_string())
+        out.push_back(a.get<std::string>());
+      else
+        ctx.Warn(std::string(key) + " holds an entry that is not an address");
   };
   list("LoadConfigPath", LoadConfigPath);
   list("LoadPrefabPath", LoadPrefabPath);
@@ -104,7 +109,9 @@ void Loading::Start() {
   if (engine::Text* v = VersionText.Get()) v->SetText("V" + engine::App::Version());
 }
 
-void Loading::OnDestroy() { StopWatchingFailures(); }
+void Loading::OnDestroy() {
+  StopWatchingFailures();
+}
 
 engine::Routine Loading::loading() {
   float seen = 0;
@@ -113,7 +120,8 @@ engine::Routine Loading::loading() {
     if (lc.LoadProgress() > seen) seen = lc.LoadProgress();
     if (engine::Image* bar = ProgressBar.Get()) {
       float chain = 0.9f * static_cast<float>(chain_step_) / kChainSteps;
-      bar->fillAmount = std::clamp(std::max(chain, seen / LoadController::kFullProgress), 0.0f, 1.0f);
+      bar->fillAmount =
+          std::clamp(std::max(chain, seen / LoadController::kFullProgress), 0.0f, 1.0f);
     }
     co_await engine::WaitForSeconds{kWatchSeconds};
     if (seen >= LoadController::kFullProgress) break;
@@ -173,9 +181,12 @@ void Loading::Preload(int n, const char* kind, const std::vector<std::string>& l
     if (*failed) return;  // a batch with a missing asset never completes
     if (call) call();
   };
-  if (std::string(kind) == "text") ResManager::Instance().Loads<engine::TextAsset>(list, done);
-  else if (std::string(kind) == "template") ResManager::Instance().Loads<engine::Template>(list, done);
-  else ResManager::Instance().Loads<engine::SpriteAsset>(list, done);
+  if (std::string(kind) == "text")
+    ResManager::Instance().Loads<engine::TextAsset>(list, done);
+  else if (std::string(kind) == "template")
+    ResManager::Instance().Loads<engine::Template>(list, done);
+  else
+    ResManager::Instance().Loads<engine::SpriteAsset>(list, done);
 }
 
 void Loading::LoadConfig(std::function<void()> call) {
@@ -222,20 +233,21 @@ void Loading::StartLoadContent() {
         l->Step(4, "SetService.Get");
         SetService::Instance().Get(alive([alive](Loading* l, const Set&) {
           l->Step(5, "LangController.MultiLingual");
-          LangController::MultiLingual(alive([alive](Loading* l, std::string code, std::string region) {
-            // The loading screen was built before the tables: show it in the chosen language.
-            LangController::SetUILang(l->gameObject());
-            l->Step(6, "NameController.JudgeCityIcon");
-            NameController::Instance().JudgeCityIcon(
-                code, alive([alive, region](Loading* l, std::string icon) {
-                  l->Step(7, "LoadData");
-                  l->LoadData(region, icon, alive([](Loading* l) {
-                    l->Step(20, "LoadConfigBefore, LoadFinishCall");
-                    LoadController::Instance().LoadConfigBefore();
-                    l->LoadFinishCall();
-                  }));
-                }));
-          }));
+          LangController::MultiLingual(
+              alive([alive](Loading* l, std::string code, std::string region) {
+                // The loading screen was built before the tables: show it in the chosen language.
+                LangController::SetUILang(l->gameObject());
+                l->Step(6, "NameController.JudgeCityIcon");
+                NameController::Instance().JudgeCityIcon(
+                    code, alive([alive, region](Loading* l, std::string icon) {
+                      l->Step(7, "LoadData");
+                      l->LoadData(region, icon, alive([](Loading* l) {
+                                    l->Step(20, "LoadConfigBefore, LoadFinishCall");
+                                    LoadController::Instance().LoadConfigBefore();
+                                    l->LoadFinishCall();
+                                  }));
+                    }));
+              }));
         }));
       }));
     }));
@@ -250,40 +262,53 @@ void Loading::LoadData(std::string regtion, std::string icon, std::function<void
     };
   };
   TestController::ModifyOpenTest();
-  NameController::Instance().InitUserNameFun(alive([alive, regtion, icon, call](Loading* l, std::string name) {
+  NameController::Instance().InitUserNameFun(alive([alive, regtion, icon, call](Loading* l,
+                                                                                std::string name) {
     l->Step(8, "GameUserService.GetCurUser");
-    GameUserService::Instance().GetCurUser(regtion, icon, name, alive([alive, call](Loading* l, const GameUser*) {
-      l->Step(9, "PassService.Get");
-      PassService::Instance().Get(alive([alive, call](Loading* l, const Pass&) {
-        l->Step(10, "AreaService.Get");
-        AreaService::Instance().Get(alive([alive, call](Loading* l, const Area&) {
-          // Step 11, the live-event schedule, comes with the live-event data; until then it is
-          // the empty list a closed data service answers.
-          l->Step(12, "ActivityService.Get");
-          ActivityService::Instance().Get(alive([alive, call](Loading* l, const Activity&) {
-            l->Step(13, "TreasureService.Get");
-            TreasureService::Instance().Get(alive([alive, call](Loading* l, const Treasure&) {
-              l->Step(14, "BagService.Get");
-              BagService::Instance().Get(alive([alive, call](Loading* l, const std::vector<Props>&) {
-                l->Step(15, "CollectService.GetCollect");
-                CollectService::Instance().GetCollect(alive([alive, call](Loading* l, const Collect&) {
-                  l->Step(16, "RecordService.Get");
-                  RecordService::Instance().Get(alive([alive, call](Loading* l, const Record&) {
-                    l->Step(17, "AchiService.Get");
-                    AchiService::Instance().Get(alive([alive, call](Loading* l, const Achievement&) {
-                      l->Step(18, "HomeGiftService.Init");
-                      HomeGiftService::Instance().Init(alive([call](Loading* l, const HomeGift&) {
-                        l->Step(19, "SaveKingModel.Init");
-                        SaveKingModel::Instance().Init();
-                        SCUtil::PageIndex = SCUtil::kHomePage;
-                        Log::Info("LoadData Finish");
-                        l->SetOtherData();
-                        if (SoundManager* sound = SoundManager::Instance())
-                          sound->PlayMusic(SoundManager::kBgMusic);
-                        else
-                          Log::Warning("Loading: no SoundManager in the start scene; no music");
-                        if (call) call();
-                      }));
+    GameUserService::Instance().GetCurUser(
+        regtion, icon, name, alive([alive, call](Loading* l, const GameUser*) {
+          l->Step(9, "PassService.Get");
+          PassService::Instance().Get(alive([alive, call](Loading* l, const Pass&) {
+            l->Step(10, "AreaService.Get");
+            AreaService::Instance().Get(alive([alive, call](Loading* l, const Area&) {
+              l->Step(11, "ActiveStateService.Get");
+              ActiveStateService::Instance().Get(alive([alive, call](
+                                                           Loading* l,
+                                                           const std::vector<ActiveState>&) {
+                l->Step(12, "ActivityService.Get");
+                ActivityService::Instance().Get(alive([alive, call](Loading* l, const Activity&) {
+                  l->Step(13, "TreasureService.Get");
+                  TreasureService::Instance().Get(alive([alive, call](Loading* l, const Treasure&) {
+                    l->Step(14, "BagService.Get");
+                    BagService::Instance().Get(alive([alive, call](Loading* l,
+                                                                   const std::vector<Props>&) {
+                      l->Step(15, "CollectService.GetCollect");
+                      CollectService::Instance().GetCollect(
+                          alive([alive, call](Loading* l, const Collect&) {
+                            l->Step(16, "RecordService.Get");
+                            RecordService::Instance().Get(alive([alive, call](Loading* l,
+                                                                              const Record&) {
+                              l->Step(17, "AchiService.Get");
+                              AchiService::Instance().Get(alive([alive, call](Loading* l,
+                                                                              const Achievement&) {
+                                l->Step(18, "HomeGiftService.Init");
+                                HomeGiftService::Instance().Init(alive([call](Loading* l,
+                                                                              const HomeGift&) {
+                                  l->Step(19, "SaveKingModel.Init");
+                                  SaveKingModel::Instance().Init();
+                                  SCUtil::PageIndex = SCUtil::kHomePage;
+                                  Log::Info("LoadData Finish");
+                                  l->SetOtherData();
+                                  if (SoundManager* sound = SoundManager::Instance())
+                                    sound->PlayMusic(SoundManager::kBgMusic);
+                                  else
+                                    Log::Warning(
+                                        "Loading: no SoundManager in the start scene; no music");
+                                  if (call) call();
+                                }));
+                              }));
+                            }));
+                          }));
                     }));
                   }));
                 }));
@@ -291,8 +316,6 @@ void Loading::LoadData(std::string regtion, std::string icon, std::function<void
             }));
           }));
         }));
-      }));
-    }));
   }));
 }
 
@@ -318,8 +341,8 @@ void Loading::SetOtherData() {
   RecordService& record = RecordService::Instance();
   int lv = GameUserService::Instance().Lv();
   if (lv < kMaxLevel && (record.IsOpenRandom() || record.BeginGrade() != 1)) {
-    Log::Warning("已经是随机关卡了，当前关卡:" + std::to_string(lv) + ",MaxLevel:" +
-                 std::to_string(kMaxLevel));
+    Log::Warning("已经是随机关卡了，当前关卡:" + std::to_string(lv) +
+                 ",MaxLevel:" + std::to_string(kMaxLevel));
     record.ResetDefault();
   }
 }
@@ -330,9 +353,8 @@ void Loading::LoadFinishCall() {
   engine::Handle<engine::GameObject> privacy = PrivacyObj;
   UIMananger::Instance().Show<UIMainControl>(false, [privacy](UIMainControl*) {
     LoadController::Instance().HomeLate();
-    SetController::Instance().OpenPrivacy(privacy.Get(), [] {
-      LoadController::Instance().AddLoadProgress(1, "隐私政策完成");
-    });
+    SetController::Instance().OpenPrivacy(
+        privacy.Get(), [] { LoadController::Instance().AddLoadProgress(1, "隐私政策完成"); });
   });
 }
 

@@ -62,7 +62,6 @@ TEST(StartIntegration, NewPlayerReachesTheHomeScreenAndLaunchEventsGoOutOnce) {
   // The chain in its order, each step after the one before.
   int at = 0;
   for (int step = 1; step <= 20; ++step) {
-    if (step == 11) continue;  // the live-event schedule is not part of the game yet
     int found = Find(log, "Loading step " + std::to_string(step) + ":", at);
     ASSERT_GE(found, at) << "step " << step;
     at = found;
