@@ -108,6 +108,9 @@ class Component : public Object {
 
   // The component's own flag; it acts only while enabled and its object is active in hierarchy.
   bool enabled() const { return enabled_; }
+  // Bits a subclass sets in its constructor so hot walks can test a type without a cast (the UI
+  // marks graphics, canvases, canvas groups and masks).
+  uint32_t kindBits = 0;
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
   // True once Destroy marked this component (or its object), and after it was freed.

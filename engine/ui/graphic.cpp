@@ -61,7 +61,7 @@ std::unique_ptr<Component> CanvasGroup::Clone() const {
 
 // ---- Graphic ----
 
-Graphic::Graphic() = default;
+Graphic::Graphic() { kindBits |= kUiGraphic; }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
   vh.Clear();
@@ -91,9 +91,11 @@ uint64_t Graphic::DrawHash() const {
 float Graphic::InheritedAlpha() const {
   float a = 1.0f;
   for (GameObject* o = gameObject(); o; o = o->parent()) {
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    for (auto& c : o->components()) {
+      if (!(c->kindBits & kUiCanvasGroup) || !c->enabled()) continue;
+      auto* g = static_cast<CanvasGroup*>(c.get());
       a *= g->alpha;
-      if (g->ignoreParentGroups) break;
+      if (g->ignoreParentGroups) return a;
     }
   }
   return a;

@@ -63,9 +63,13 @@ class VertexHelper {
   std::vector<int> indices;
 };
 
+// Kind bits of the UI's components (Component::kindBits), for walks that run every frame.
+enum UiKind : uint32_t { kUiGraphic = 1, kUiCanvas = 2, kUiCanvasGroup = 4, kUiMask = 8 };
+
 // The root of a UI tree, or a nested canvas that changes the sorting order of its subtree.
 class Canvas : public Component {
  public:
+  Canvas() { kindBits |= kUiCanvas; }
   int sortingOrder = 0;
   bool overrideSorting = false;  // nested canvases: use sortingOrder instead of the parent's
   std::string TypeName() const override { return "Canvas"; }
@@ -79,6 +83,7 @@ class Canvas : public Component {
 // Fades and gates a subtree.
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() { kindBits |= kUiCanvasGroup; }
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -154,12 +159,14 @@ class Image : public Graphic {
 // the same object is not drawn.
 class Mask : public Component {
  public:
+  Mask() { kindBits |= kUiMask; }
   bool showMaskGraphic = true;
   std::string TypeName() const override { return "Mask"; }
   std::unique_ptr<Component> Clone() const override;
 };
 class RectMask2D : public Component {
  public:
+  RectMask2D() { kindBits |= kUiMask; }
   std::string TypeName() const override { return "RectMask2D"; }
   std::unique_ptr<Component> Clone() const override;
 };

@@ -5,8 +5,14 @@
 namespace brelm::engine {
 namespace {
 
+Canvas* CanvasOn(GameObject* o) {
+  for (auto& comp : o->components())
+    if (comp->kindBits & kUiCanvas) return static_cast<Canvas*>(comp.get());
+  return nullptr;
+}
+
 bool StartsBatch(GameObject* o, Canvas*& canvas) {
-  Canvas* c = o->GetComponent<Canvas>();
+  Canvas* c = CanvasOn(o);
   if (!c || !c->enabled()) return false;
   if (c->isRootCanvas() || c->overrideSorting) {
     canvas = c;
@@ -35,7 +41,7 @@ void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting,
   if (!v.Enter(o)) return;
   for (auto& comp : o->components()) {
     if (!comp->enabled()) continue;
-    if (auto* g = dynamic_cast<Graphic*>(comp.get())) v.Visit(g, sorting, depth++);
+    if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
   }
   for (GameObject* child : o->children()) VisitTree(child, batch_root, v, sorting, depth);
   v.Exit(o);

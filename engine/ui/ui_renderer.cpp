@@ -29,7 +29,7 @@ RectF ScreenBox(RectTransform* rt) {
 
 bool IsMask(GameObject* o, bool* show_graphic) {
   for (auto& c : o->components()) {
-    if (!c->enabled()) continue;
+    if (!(c->kindBits & kUiMask) || !c->enabled()) continue;
     if (auto* m = dynamic_cast<Mask*>(c.get())) {
       if (show_graphic) *show_graphic = m->showMaskGraphic;
       return true;
@@ -144,7 +144,11 @@ class HashVisitor : public UiVisitor {
   bool Enter(GameObject* o) override {
     h = HashMix(h, o->Id().index);
     h = HashTransform(h, o->transform());
-    if (auto* cg = o->GetComponent<CanvasGroup>()) h = HashFloat(h, cg->enabled() ? cg->alpha : -1.f);
+    for (auto& c : o->components())
+      if (c->kindBits & kUiCanvasGroup) {
+        auto* cg = static_cast<CanvasGroup*>(c.get());
+        h = HashFloat(h, cg->enabled() ? cg->alpha : -1.f);
+      }
     return true;
   }
   void Exit(GameObject*) override { h = HashMix(h, 0xE1); }
