@@ -1,6 +1,7 @@
 #include "src/app/StartTypes.h"
 
 #include "src/level/RegisterLevelTypes.h"
+#include "src/ui/ListTypes.h"
 
 #include <memory>
 
@@ -46,6 +47,7 @@ void BootGame() {
   RegisterLangTypes();
   RegisterStartTypes();
   RegisterLevelTypes();
+  RegisterListTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

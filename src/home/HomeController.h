@@ -13,6 +13,8 @@ class HomeController : public BaseController<HomeController> {
 
   // Runs HomeGuideCall when one is set.
   void ExecuteGuideCall();
+  // The home screen's level button: starts the player's level while home taps are on.
+  void OnClickLevel();
 
  private:
   friend class Singleton<HomeController>;

@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/level/UILevel.h"
+#include "src/Script/UIScript/level/UILevelTarget.h"
 #include "src/level/board/CollectItem.h"
+#include "src/level/board/CollectTarget.h"
 #include "src/level/board/GameContainer.h"
 #include "src/level/board/GameFinish.h"
 #include "src/level/board/GameItem.h"
@@ -26,6 +29,9 @@ void RegisterLevelTypes() {
   Add<GameItem>();
   Add<GameItemRollAnim>();
   Add<CollectItem>();
+  Add<CollectTarget>();
+  Add<UILevelTarget>();
+  Add<UILevel>();
   Add<GameFinish>();
   Add<LevelGuideLv1>();
 }

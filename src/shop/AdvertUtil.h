@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/core.h"
 #include "src/app/Singleton.h"
 
 namespace brelm {
@@ -23,11 +24,28 @@ class AdvertUtil : public Singleton<AdvertUtil> {
   bool IsAgeRestrictedUser() const { return age_restricted_; }
   bool DoNotSell() const { return do_not_sell_; }
 
+  // Rewarded video and banner. The desktop build has no ad network: nothing is ever loaded
+  // unless a test says so through VideoReady / BannerLoaded / BannerHeight.
+  bool VideoReady = false;
+  bool BannerLoaded = false;
+  float BannerHeight = 150;
+  bool CheckVideo() const { return VideoReady; }
+  // Plays the video; `done` hears whether it was watched to the end.
+  void ShowVideo(std::function<void(bool)> done);
+  // A video button: enabled while a video is ready, greyed and disabled otherwise.
+  void IsShowAD(engine::GameObject* button) const;
+  bool CheckBanner() const { return BannerLoaded; }
+  float GetBannerHeight() const { return BannerHeight; }
+  void ShowBanner() { banner_shown_ = true; }
+  void HideBanner() { banner_shown_ = false; }
+  bool BannerShown() const { return banner_shown_; }
+
  private:
   void OnSdkInitialized();
 
   std::function<void()> init_call_;
   bool starting_ = false;
+  bool banner_shown_ = false;
   bool initialized_ = false;
   bool has_user_consent_ = false;
   bool age_restricted_ = false;

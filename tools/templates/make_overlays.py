@@ -23,6 +23,8 @@ PANELS = {
     "UIWait": "Assets/UIPrefab/UIWait.prefab",
     "UIMainControl": "Assets/UIPrefab/UIMainControl.prefab",
     "UILoad": "Assets/UIPrefab/UILoad.prefab",
+    "UILevelTarget": "Assets/UIPrefab/UILevelTarget.prefab",
+    "UILevel": "Assets/UIPrefab/UILevel.prefab",
 }
 
 

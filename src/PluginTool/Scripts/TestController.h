@@ -2,6 +2,8 @@
 // The developer switches as far as start-up needs them: the stored switches of the test panel
 // read back during loading, and the week-parity switch the game clock reads. The test panel
 // itself comes with the developer tools.
+#include <string>
+
 #include "src/app/BaseController.h"
 
 namespace brelm {
@@ -16,6 +18,12 @@ class TestController : public BaseController<TestController> {
   // The developer log viewer's flag.
   static inline bool IsShowReporter = false;
   static inline bool IsRoadToBadge = true;
+  // The level screen's debug lines.
+  static inline bool IsOpenLevelDebug = false;
+  static inline bool IsLevelDebugIcon = false;
+  static inline std::string TestDebugText;
+  static inline std::string TestDebugText1;
+  static inline std::string TestDebugText2;
 
   // Applies the stored switches (a missing key reads 0); it only ever switches things on.
   static void ModifyOpenTest();

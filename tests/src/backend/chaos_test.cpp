@@ -20,7 +20,7 @@ TEST_F(ChaosTest, EveryRequestIsAnsweredExactlyOnceOnTheMainThread) {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   constexpr int kRequests = 1000;
   backend_->SetChaos({.drop_connection = 0.01,
-                      .max_delay = std::chrono::milliseconds(200),
+                      .max_delay = std::chrono::milliseconds(2000),
                       .garble = 0.05,
                       .seed = 20240301});
   Open(31337);

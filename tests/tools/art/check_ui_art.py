@@ -85,8 +85,10 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         subprocess.run([sys.executable, TOOL, "--out", tmp], check=True, stdout=subprocess.DEVNULL)
         made, committed = listing(tmp), listing(ART)
-    # Tile faces come from their own tool (make_tile_icons.py), rendered from the emoji font.
-    committed = {k: v for k, v in committed.items() if not k.startswith(os.path.join("level", "icon") + os.sep)}
+    # The tool owns common/ and bg/ whole; other folders also hold art from other tools (tile
+    # faces from make_tile_icons.py, level pieces), so there only the tool's own files count.
+    owned = tuple(d + os.sep for d in ("common", "bg"))
+    committed = {k: v for k, v in committed.items() if k.startswith(owned) or k in made}
     for name in sorted(set(made) | set(committed)):
         if name not in committed:
             failures.append(name + ": made by the tool but not committed")

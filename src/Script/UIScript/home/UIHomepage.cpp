@@ -7,6 +7,8 @@
 #include "src/app/ToolUtil.h"
 #include "src/data/service/AreaService.h"
 #include "src/data/service/GameUserService.h"
+#include "src/home/HomeController.h"
+#include "engine/ui/widgets.h"
 #include "src/ui/LangController.h"
 
 namespace brelm {
@@ -26,7 +28,14 @@ void UIHomepage::ReadFields(const engine::Json& fields, engine::TemplateContext&
   ctx.BindRef(TemplateContext::Field(fields, "StarText"), StarText);
 }
 
-void UIHomepage::Start() { InitHome(); }
+void UIHomepage::Start() {
+  if (engine::GameObject* btn = gameObject()->FindDeep("LevelBtn"))
+    if (auto* b = btn->GetComponent<engine::Button>())
+      b->onClick.AddListener([] { OnClickLevel(); });
+  InitHome();
+}
+
+void UIHomepage::OnClickLevel() { HomeController::Instance().OnClickLevel(); }
 
 void UIHomepage::OnResume(const Params& param) {
   (void)param;

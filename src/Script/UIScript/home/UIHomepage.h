@@ -36,6 +36,8 @@ class UIHomepage : public UIPanel {
   void RefreshAreaBtn();
   // "AreaText" under the area button: "区域" in the player's language, a blank and the area.
   void RefashAreaText();
+  // The big level button ("LevelBtn").
+  static void OnClickLevel();
   // The counters from the player's profile and the energy timer.
   void RefreshCounters();
 

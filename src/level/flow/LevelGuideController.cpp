@@ -1,0 +1,22 @@
+#include "src/level/flow/LevelGuideController.h"
+
+#include "src/data/service/ActivityService.h"
+#include "src/data/service/GameUserService.h"
+
+namespace brelm {
+
+void LevelGuideController::LevelInitGuide() {
+  int step = 0;
+  switch (GameUserService::Instance().Lv()) {
+    case 2: step = 140; break;
+    case 3: step = 150; break;
+    case 4: step = 160; break;
+    default: return;
+  }
+  // Written on every start of these levels, also when the step is already stored.
+  ActivityService& activity = ActivityService::Instance();
+  activity.SetGuideID(step);
+  activity.SynCacheData();
+}
+
+}  // namespace brelm

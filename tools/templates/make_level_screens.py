@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Writes the templates of the level screens:
+
+  assets/Assets/UIPrefab/UILevelTarget.prefab   the start pop-up: level caption, goal card, start
+  assets/Assets/UIPrefab/UILevel.prefab         the level screen: top bar, collect bar, board, tray
+  assets/Assets/UIPrefab/level/GameItem.prefab  one tile: body, face "Icon", shade "Mask"
+  assets/Assets/UIPrefab/level/GameLayer.prefab one board layer (its 64 anchors are made in code)
+
+Run from anywhere: python3 tools/templates/make_level_screens.py, then make_overlays.py for the
+registry.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
+                                  rect, shadowed, text, write)
+
+LV = "Assets/UITexture/level/"
+
+
+def button(name, r, sprite, children=(), sliced=True):
+    return node(name, r, [image(sprite, sliced=sliced, raycast=True),
+                          {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
+                           "pressedScale": 0.94}], children)
+
+
+def icon_button(name, r, sprite, icon, icon_size=84):
+    return button(name, r, sprite, [
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 4), size=(icon_size, icon_size)),
+             [image(icon, preserveAspect=True)])])
+
+
+def level_target():
+    row = node("Item", rect((0.5, 0.5), (0.5, 0.5), size=(170, 190)), [], [
+        node("Slot", rect((0.5, 1), (0.5, 1), pos=(0, -70), size=(136, 148)),
+             [image(LV + "tray_slot.png")]),
+        node("Icon", rect((0.5, 1), (0.5, 1), pos=(0, -66), size=(104, 104)),
+             [image(LV + "icon/2001.png", preserveAspect=True)]),
+        node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 22), size=(160, 50)),
+             [text("x0", 44, BROWN, bold=True, localise=False)]),
+    ], active=False)
+    card = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 40), size=(880, 860)),
+                [image(TEX + "card.png", sliced=True)], [
+        node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -10), size=(700, 150)),
+             [image(TEX + "card_header.png", sliced=True)], [
+            shadowed("LevelText", rect((0, 0), (1, 1), size=(-60, -20)), "关卡 1", 72,
+                     localise=False)]),
+        node("Goal", rect((0.5, 1), (0.5, 1), pos=(0, -220), size=(700, 70)),
+             [text("目标", 52, BROWN, bold=True)]),
+        node("DefautTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)),
+             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+            node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
+                                    "childAlignment": "MiddleCenter",
+                                    "childControlWidth": False, "childControlHeight": False}]),
+        ], active=False),
+        node("ClearAllTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)),
+             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+            node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 40), size=(360, 150)), [], [
+                node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
+                                     size=(112, 122)),
+                     [image(LV + "tile_base.png")], [
+                    node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
+                         [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
+                for i in range(3)]),
+            node("Label", rect((0.5, 0), (0.5, 0), pos=(0, 50), size=(700, 64)),
+                 [text("消除所有方块", 46, BROWN, bold=True)]),
+        ], active=False),
+        button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 130), size=(520, 170)),
+               TEX + "button_green.png", [
+            shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "开始", 72)]),
+        node("Cost", rect((0.5, 0), (0.5, 0), pos=(190, 215), size=(96, 96)),
+             [image(TEX + "icon_energy.png", preserveAspect=True)]),
+        node("CloseBtn", rect((1, 1), (1, 1), pos=(-20, -20), size=(110, 110)),
+             [image(TEX + "close.png", raycast=True, preserveAspect=True),
+              {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
+               "pressedScale": 0.9}]),
+    ])
+    return node("UILevelTarget", STRETCH, [
+        {"type": "CanvasGroup"},
+        {"type": "UILevelTarget", "PopUp": "Card", "UpMaskBtn": "UpMaskBtn",
+         "LevelText": {"ref": "Card/Header/LevelText/Label", "component": "RTLText"},
+         "ClearAllTarget": "Card/ClearAllTarget", "DefautTarget": "Card/DefautTarget",
+         "Grid": "Card/DefautTarget/Grid", "Item": "Item",
+         "StartBtn": {"ref": "Card/StartBtn", "component": "Button"},
+         "CloseBtn": {"ref": "Card/CloseBtn", "component": "Button"}},
+    ], [
+        node("Dim", STRETCH, [image(TEX + "white.png", color="#1B103099", raycast=True)]),
+        card,
+        row,
+        node("UpMaskBtn", STRETCH, [image(TEX + "white.png", color="#00000000", raycast=True)]),
+    ])
+
+
+def level_screen():
+    top = node("Top", rect((0, 1), (1, 1), pos=(0, -80), size=(0, 160)), [], [
+        node("Level", rect((0.5, 0.5), (0.5, 0.5), size=(300, 110)),
+             [image(TEX + "card_header.png", sliced=True)], [
+            shadowed("LevelText", rect((0, 0), (1, 1), size=(-30, -16)), "LV.1", 58,
+                     localise=False)]),
+        node("Coin", rect((0, 0.5), (0, 0.5), pos=(200, 0), size=(300, 84)),
+             [image(TEX + "bar_bg.png", sliced=True)], [
+            node("Icon", rect((0, 0.5), (0, 0.5), pos=(10, 0), size=(96, 96)),
+                 [image(TEX + "icon_coin.png", preserveAspect=True)]),
+            node("GoldNum", rect((0, 0), (1, 1), pos=(20, 0), size=(-120, 0)),
+                 [text("0", 46, WHITE, bold=True, localise=False)]),
+            icon_button("BuyGoldBtn", rect((1, 0.5), (1, 0.5), pos=(-6, 0), size=(70, 70)),
+                        TEX + "button_green.png", TEX + "icon_plus.png", 46),
+        ]),
+        icon_button("AdGold", rect((0, 0.5), (0, 0.5), pos=(420, 0), size=(110, 110)),
+                    TEX + "button_yellow.png", LV + "ui_gq_vido.png", 80),
+        icon_button("SetBtn", rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(120, 120)),
+                    TEX + "button_blue.png", TEX + "icon_settings.png", 80),
+        icon_button("RookieBtn", rect((1, 0.5), (1, 0.5), pos=(-230, 0), size=(120, 120)),
+                    TEX + "button_plum.png", TEX + "icon_gift.png", 80),
+    ])
+    counter = lambda i: node(  # noqa: E731
+        "CollectItem%d" % i, rect((0.5, 0.5), (0.5, 0.5), size=(150, 130)),
+        [{"type": "CollectItem", "icon": {"ref": "Icon", "component": "Image"},
+          "num": {"ref": "Num", "component": "RTLText"}, "ok": {"ref": "Ok", "component": "Image"}}],
+        [node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 10), size=(96, 96)),
+              [image(LV + "icon/2001.png", preserveAspect=True)]),
+         node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 10), size=(140, 50)),
+              [text("x0", 40, WHITE, bold=True, localise=False)]),
+         node("Ok", rect((1, 0), (1, 0), pos=(-24, 24), size=(56, 56)),
+              [image(TEX + "toggle_on.png", preserveAspect=True)], active=False)],
+        active=False)
+    collect = node("CollectTarget", rect((0.5, 1), (0.5, 1), pos=(0, -260), size=(760, 150)),
+                   [image(TEX + "white.png", color="#3B2A5E88", sliced=True),
+                    {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
+                     "childControlWidth": False, "childControlHeight": False},
+                    {"type": "CollectTarget",
+                     "CollectItems": [{"ref": "CollectItem%d" % i, "component": "CollectItem"}
+                                      for i in range(4)],
+                     "ClearTarget": "ClearTarget"}],
+                   [counter(i) for i in range(4)] + [
+                       node("ClearTarget", rect((0.5, 0.5), (0.5, 0.5), size=(700, 110)), [], [
+                           shadowed("Label", STRETCH, "消除所有方块", 50)], active=False)])
+    board = node("ShowContent", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(960, 960)), [], [
+        node("GameContainer", rect((0.5, 0.5), (0.5, 0.5), size=(896, 896)),
+             [{"type": "GameContainer"}])])
+    slots = [node("P%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-434 + 124 * i, 0), size=(112, 122)))
+             for i in range(8)]
+    tray_bg = node("TrayBg", rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(1010, 200)),
+                   [image(LV + "tray.png", sliced=True)],
+                   [node("S%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-372 + 124 * i, 0),
+                                        size=(118, 130)), [image(LV + "tray_slot.png")])
+                    for i in range(7)])
+    lizi = [node("Lizi%d" % i, rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(160, 160)),
+                 [image(TEX + "icon_star.png", preserveAspect=True)], active=False) for i in range(3)]
+    finish = node("GameFinish", rect((0.5, 0), (0.5, 0), pos=(62, 300), size=(1010, 200)),
+                  [{"type": "GameFinish",
+                    "MatchClearLizi": ["../Lizi%d" % i for i in range(3)],
+                    "AddPos": {"ref": "../AddPos", "component": "Image"},
+                    "ADIcon": "../AddPos/ADIcon", "NumDot": "../AddPos/NumDot",
+                    "num": {"ref": "../AddPos/NumDot/Num", "component": "RTLText"}}], slots)
+    addpos = node("AddPos", rect((0.5, 0), (0.5, 0), pos=(434, 300), size=(112, 122)),
+                  [image(LV + "ui_gq_vido.png", raycast=True, preserveAspect=True),
+                   {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
+                    "pressedScale": 0.94}], [
+        node("ADIcon", rect((0, 1), (0, 1), pos=(14, -14), size=(44, 44)),
+             [image(TEX + "icon_plus.png", preserveAspect=True)]),
+        node("NumDot", rect((1, 1), (1, 1), pos=(-10, -10), size=(52, 52)),
+             [image(TEX + "red_dot.png")],
+             [node("Num", STRETCH, [text("1", 30, WHITE, bold=True, localise=False)])],
+             active=False)])
+    bottom = node("BottomBg", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(1080, 220)),
+                  [image(TEX + "white.png", color="#3B2A5ECC", sliced=True)], [
+        icon_button("UndoBtn", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(150, 150)),
+                    TEX + "button_coral.png", TEX + "icon_home.png", 90)])
+    debug = [node("ShowDebugText%s" % s, rect((0, 1), (1, 1), pos=(0, -180 - 40 * i), size=(0, 40)),
+                  [text("", 26, WHITE, localise=False, align="MiddleLeft")], active=False)
+             for i, s in enumerate(["", "1", "2"])]
+    return node("UILevel", STRETCH, [
+        {"type": "CanvasGroup"},
+        {"type": "UILevel",
+         "LevelText": {"ref": "Top/Level/LevelText/Label", "component": "RTLText"},
+         "GoldNum": {"ref": "Top/Coin/GoldNum", "component": "RTLText"},
+         "ShowDebugText": {"ref": "ShowDebugText", "component": "RTLText"},
+         "ShowDebugText1": {"ref": "ShowDebugText1", "component": "RTLText"},
+         "ShowDebugText2": {"ref": "ShowDebugText2", "component": "RTLText"},
+         "ShowContent": "ShowContent", "AdGold": "Top/AdGold", "RookieBtn": "Top/RookieBtn",
+         "BottomBg": {"ref": "BottomBg", "component": "RectTransform"},
+         "SetBtn": {"ref": "Top/SetBtn", "component": "Button"},
+         "BuyGoldBtn": {"ref": "Top/Coin/BuyGoldBtn", "component": "Button"},
+         "AdGoldBtn": {"ref": "Top/AdGold", "component": "Button"},
+         "UndoBtn": {"ref": "BottomBg/UndoBtn", "component": "Button"}},
+    ], [node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
+        node("BoardBg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(980, 980)),
+             [image(TEX + "white.png", color="#FFFFFF40", sliced=True)]),
+        top, collect, board, bottom, tray_bg, finish, addpos] + lizi + debug)
+
+
+def game_item():
+    return node("GameItem", rect((0.5, 0.5), (0.5, 0.5), size=(112, 122)), [
+        image(LV + "tile_base.png", raycast=True),
+        {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
+         "pressedScale": 1},
+        {"type": "GameItem", "bg": {"ref": ".", "component": "Image"},
+         "Icon": {"ref": "Icon", "component": "Image"}, "mask": "Mask",
+         "Button": {"ref": ".", "component": "Button"}},
+    ], [
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 7), size=(88, 88)),
+             [image(LV + "icon/1001.png", preserveAspect=True)]),
+        node("Mask", rect((0, 0), (1, 1)), [image(LV + "tile_base.png", color="#1E143C8C")],
+             active=False),
+    ])
+
+
+def game_layer():
+    return node("GameLayer", rect((0.5, 0.5), (0.5, 0.5), size=(896, 896)),
+                [{"type": "GameLayer"}])
+
+
+def main():
+    write("UIPrefab/UILevelTarget.prefab", level_target())
+    write("UIPrefab/UILevel.prefab", level_screen())
+    write("UIPrefab/level/GameItem.prefab", game_item())
+    write("UIPrefab/level/GameLayer.prefab", game_layer())
+
+
+if __name__ == "__main__":
+    main()
