@@ -2,6 +2,7 @@
 
 #include "src/level/RegisterLevelTypes.h"
 #include "src/ui/ListTypes.h"
+#include "src/ui/MotionTypes.h"
 
 #include <memory>
 
@@ -48,6 +49,7 @@ void BootGame() {
   RegisterStartTypes();
   RegisterLevelTypes();
   RegisterListTypes();
+  RegisterMotionTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

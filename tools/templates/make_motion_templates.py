@@ -99,7 +99,7 @@ def place(index):
 def reward_bubble():
     return node("GeneralRewardShow", rect(size=(458, 168)), [
         {"type": "GeneralRewardShow", "ThisRect": ".", "BGRect": "BG", "Navi": "Navi",
-         "Item": "Grid/Item0", "Grid2": "Grid2", "Grid": "Grid",
+         "Item": "BG/Grid/Item0", "Grid2": "BG/Grid2", "Grid": "BG/Grid",
          "NaviPos": [-140, 0, 140], "W_H": [458, 168], "Time": 0.2, "EaseIndex": "OutBack"},
     ], [
         node("Navi", rect(pos=(0, -92), size=(44, 30)), [image(TEX + "white.png", CREAM)]),

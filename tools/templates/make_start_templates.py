@@ -241,17 +241,6 @@ def load_panel():
 # give them their behaviour.
 
 
-def tile(name):
-    return node(name, rect((0.5, 0.5), (0.5, 0.5), size=(128, 140)), [
-        image("Assets/UITexture/level/tile_base.png", raycast=True),
-    ], [
-        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 8), size=(100, 100)),
-             [image("Assets/UITexture/level/icon/1001.png")]),
-        node("Mask", STRETCH, [image("Assets/UITexture/level/tile_shadow.png", "#00000066")],
-             active=False),
-    ])
-
-
 def effect(name, color, count):
     return node(name, rect((0.5, 0.5), (0.5, 0.5), size=(200, 200)), [
         {"type": "ParticleSystem", "duration": 0.8, "loop": False, "playOnAwake": True,
@@ -263,16 +252,14 @@ def preloads():
     return {
         "UIPrefab/level/RollIcon.prefab": node("RollIcon", rect((0.5, 0.5), (0.5, 0.5), size=(100, 100)),
                                               [image("Assets/UITexture/level/icon/1001.png")]),
-        "UIPrefab/level/GameItem.prefab": tile("GameItem"),
-        "UIPrefab/level/GameLayer.prefab": node("GameLayer", STRETCH),
+        # GameItem and GameLayer come from make_level_screens.py.
         "UIPrefab/level/CollectItem.prefab": node("CollectItem", rect((0.5, 0.5), (0.5, 0.5), size=(120, 120)), [], [
             node("Icon", STRETCH, [image("Assets/UITexture/level/icon/2001.png")]),
             node("Num", rect((1, 0), (1, 0), pos=(-10, 10), size=(90, 50)),
                  [text("0", 40, WHITE, bold=True, localise=False)]),
         ]),
         "LiziPrefab/teshuwupin_paopao.prefab": effect("teshuwupin_paopao", "#BFE6FFCC", 14),
-        "UIPrefab/anim/CoinAnim.prefab": node("CoinAnim", rect((0.5, 0.5), (0.5, 0.5), size=(90, 90)),
-                                             [image(TEX + "icon_coin.png")]),
+        # CoinAnim comes from make_motion_templates.py.
         "UIPrefab/level/PropsAnim10004.prefab": node("PropsAnim10004", rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)),
                                                     [image(TEX + "icon_star.png", "#FFD75EFF")]),
         "OtherPrefab/LevelPropsLizi/PropsMove10004.prefab": effect("PropsMove10004", "#FFD75EFF", 10),

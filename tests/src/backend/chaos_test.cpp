@@ -1,8 +1,8 @@
 // 1,000 requests through a data service that drops connections (one request in a hundred ends
-// its connection, so about ten of the run's connections die under it), delays replies, garbles a
-// twentieth of its frames and restarts twice. Every handler must run exactly once, on
-// the main thread, and nothing may stay pending. The delays are real (up to 200 ms, scaled down
-// from the 2 s of the field so the run stays short); the game's clock is the loop's virtual one.
+// its connection, so most of the run's connections die under it), delays replies up to 2 s,
+// garbles a twentieth of its frames and restarts twice. Every handler must run exactly once, on
+// the main thread, and nothing may stay pending. The delays are real; the game's clock is the
+// loop's virtual one.
 #include <gtest/gtest.h>
 
 #include <cstdio>

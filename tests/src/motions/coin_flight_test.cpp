@@ -196,10 +196,11 @@ TEST_F(CoinFlightTest, ACoinObjectWithoutEndPointTakesItsIconAndTheHitFlagGatesT
       least = std::min(least, bag->transform()->localScale.x);
     }
     EXPECT_EQ(text->text(), std::to_string(GameUserService::Instance().Coin()));
-    if (hit)
+    if (hit) {
       EXPECT_LT(least, 0.99f);
-    else
+    } else {
       EXPECT_FLOAT_EQ(least, 1.0f);
+    }
     EXPECT_FLOAT_EQ(bag->transform()->localScale.x, 1.0f);
     engine::Destroy(bag);
     Frames(1);
