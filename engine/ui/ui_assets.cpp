@@ -114,18 +114,27 @@ void ReadSelectable(Selectable& s, const Json& f, TemplateContext& ctx) {
   ctx.BindRef(TemplateContext::Field(f, "targetGraphic"), s.targetGraphic);
 }
 
+bool ReadAnchor(const Json& f, const char* key, TextAnchor& out, TemplateContext& ctx) {
+  return ReadEnum(f, key, out,
+                  {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
+                   {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
+                   {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+                   {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
+                   {"LowerRight", TextAnchor::LowerRight}},
+                  ctx);
+}
+
 void ReadLayoutGroup(LayoutGroup& g, const Json& f, TemplateContext& ctx) {
-  if (auto p = f.find("padding"); p != f.end() && p->is_array() && p->size() == 4) {
-    g.padding = {p->at(0).get<int>(), p->at(1).get<int>(), p->at(2).get<int>(), p->at(3).get<int>()};
+  if (auto p = f.find("padding"); p != f.end() && !p->is_null()) {
+    bool ok = p->is_array() && p->size() == 4;
+    for (size_t i = 0; ok && i < 4; ++i) ok = p->at(i).is_number();
+    if (ok)
+      g.padding = {p->at(0).get<int>(), p->at(1).get<int>(), p->at(2).get<int>(), p->at(3).get<int>()};
+    else
+      ctx.Warn("padding must be four numbers [left, right, top, bottom]");
   }
   ctx.Read(f, "spacing", g.spacing);
-  ReadEnum(f, "childAlignment", g.childAlignment,
-           {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-            {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-            {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-            {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-            {"LowerRight", TextAnchor::LowerRight}},
-           ctx);
+  ReadAnchor(f, "childAlignment", g.childAlignment, ctx);
   ctx.Read(f, "childControlWidth", g.childControlWidth);
   ctx.Read(f, "childControlHeight", g.childControlHeight);
   ctx.Read(f, "childForceExpandWidth", g.childForceExpandWidth);
@@ -244,13 +253,7 @@ void RegisterUiTypes() {
     if (ctx.Read(f, "text", s)) t.SetText(s);
     ctx.Read(f, "fontSize", t.fontSize);
     ctx.Read(f, "bold", t.bold);
-    ReadEnum(f, "alignment", t.alignment,
-             {{"UpperLeft", TextAnchor::UpperLeft}, {"UpperCenter", TextAnchor::UpperCenter},
-              {"UpperRight", TextAnchor::UpperRight}, {"MiddleLeft", TextAnchor::MiddleLeft},
-              {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-              {"LowerLeft", TextAnchor::LowerLeft}, {"LowerCenter", TextAnchor::LowerCenter},
-              {"LowerRight", TextAnchor::LowerRight}},
-             ctx);
+    ReadAnchor(f, "alignment", t.alignment, ctx);
     ctx.Read(f, "wrap", t.wrap);
     ctx.Read(f, "truncate", t.truncate);
     ctx.Read(f, "bestFit", t.bestFit);
