@@ -1,5 +1,7 @@
 #include "src/Script/UIScript/level/UILevel.h"
 
+#include "src/ui/ShadowedText.h"
+
 #include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
 #include "src/PluginTool/Scripts/TestController.h"
@@ -107,7 +109,7 @@ void UILevel::OfferExtraPlace() {
 }
 
 void UILevel::Init() {
-  SetText(LevelText, "LV." + std::to_string(GameUserService::Instance().Lv()));
+  SetShadowedText(LevelText.Get(), "LV." + std::to_string(GameUserService::Instance().Lv()));
   RefreshGold();
   TestDebug();
 }

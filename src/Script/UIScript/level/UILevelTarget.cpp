@@ -1,5 +1,7 @@
 #include "src/Script/UIScript/level/UILevelTarget.h"
 
+#include "src/ui/ShadowedText.h"
+
 #include "engine/ui/ui_assets.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/PathUtil.h"
@@ -90,9 +92,8 @@ engine::Routine UILevelTarget::TargetRoutine() {
 }
 
 void UILevelTarget::InitUI() {
-  if (LevelText)
-    LevelText->SetText(LangController::Convert("关卡") + " " +
-                       std::to_string(GameUserService::Instance().Lv()));
+  SetShadowedText(LevelText.Get(), LangController::Convert("关卡") + " " +
+                                       std::to_string(GameUserService::Instance().Lv()));
 }
 
 void UILevelTarget::OnClickStart() {
