@@ -18,6 +18,7 @@
 #include "src/level/LevelFinishController.h"
 #include "src/level/board/GameContainer.h"
 #include "src/level/board/GameItem.h"
+#include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/start/fork_run.h"
 
 namespace brelm {
@@ -51,16 +52,8 @@ class Driver : public engine::Component {
   }
 
  private:
-  // Clicks the named button once it is on screen and reacting, and its panel is on top.
   bool Tap(const char* name, const char* panel) {
-    if (UIMananger::Instance().GetPeekUIPanel() != panel) return false;
-    engine::GameObject* obj = engine::FindObject(name);
-    auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr;
-    if (!b || !b->IsInteractable()) return false;
-    // The start panel's input mask swallows taps for a fixed step after it opens.
-    if (engine::GameObject* mask = engine::FindObject("UpMaskBtn"); mask && mask->activeInHierarchy())
-      return false;
-    b->onClick.Invoke();
+    if (!testing::TapWhenReady(name, panel)) return false;
     seen[std::string("tapped_") + name] = "1";
     return true;
   }

@@ -1,0 +1,80 @@
+// One headless frame of the level screen at 540 x 960 on a dealt level 1: a frame where a tile
+// moved (the whole screen is drawn again) and one where nothing changed (drawing is skipped).
+// The game's single instances live for a whole process, so the host runs once: the benchmarks run
+// inside its boot, after the board is dealt.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/host/host.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/log.h"
+#include "engine/ui/ui_renderer.h"
+#include "src/app/StartTypes.h"
+#include "tests/src/levelscreens/level_taps.h"
+
+namespace {
+
+using namespace brelm;
+
+// A tile the redraw frames nudge back and forth by one unit.
+engine::RectTransform* NudgedTile() {
+  for (GameItem* t : engine::FindObjectsOfType<GameItem>())
+    if (auto* rt = t->gameObject()->GetComponent<engine::RectTransform>()) return rt;
+  return nullptr;
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+  const bool changed = state.range(0) == 1;
+  engine::Host* host = engine::Host::Current();
+  engine::RectTransform* tile = NudgedTile();
+  if (!host || !tile) {
+    state.SkipWithError("no dealt level screen");
+    return;
+  }
+  const uint64_t drawn0 = host->ui().framesDrawn();
+  const uint64_t skipped0 = host->ui().framesSkipped();
+  float dx = 1;
+  for (auto _ : state) {
+    if (changed) {
+      tile->anchoredPosition.x += dx;
+      dx = -dx;
+    }
+    engine::Loop::Get().Advance(1.0 / 60);
+  }
+  // Proof of which kind of frame was measured.
+  state.counters["drawn"] = double(host->ui().framesDrawn() - drawn0);
+  state.counters["skipped"] = double(host->ui().framesSkipped() - skipped0);
+}
+BENCHMARK(BM_LevelFrame)->ArgName("changed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  engine::HostOptions o;
+  o.headless = true;
+  o.frames = 0;  // the boot below runs the clock itself
+  o.width = 540;
+  o.height = 960;
+  o.dataDir = (std::filesystem::temp_directory_path() / "brelm_bench_levelscreens").string();
+  std::filesystem::remove_all(o.dataDir);
+  int rc = 1;
+  engine::Host::Run(o, [&](engine::Host&) {
+    engine::Log::SetStderrLevel(engine::LogLevel::Error);
+    GlobalUtil::Seed(1);
+    BootGame();
+    if (!testing::PlayToDealtBoard(1, 1)) {
+      std::fprintf(stderr, "level 1 was not dealt\n");
+      return;
+    }
+    // Past the tiles' pop-in: from here an untouched screen stays still.
+    engine::Loop::Get().Advance(2.0);
+    benchmark::RunSpecifiedBenchmarks();
+    rc = 0;
+  });
+  benchmark::Shutdown();
+  std::filesystem::remove_all(o.dataDir);
+  return rc;
+}

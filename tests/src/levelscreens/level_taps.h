@@ -1,0 +1,76 @@
+#pragma once
+// Driving the real screens from a test or a tool: tap a button by its object name once it reacts,
+// tell when the board is dealt, and run the virtual clock from the home screen to a dealt level.
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/core.h"
+#include "engine/loop/loop.h"
+#include "engine/ui/widgets.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/GameUserService.h"
+#include "src/level/LevelController.h"
+#include "src/level/board/GameContainer.h"
+#include "src/level/board/GameItem.h"
+
+namespace brelm::testing {
+
+// Clicks the named button once it is on screen and reacting, and `panel` is on top.
+inline bool TapWhenReady(const char* name, const char* panel) {
+  if (UIMananger::Instance().GetPeekUIPanel() != panel) return false;
+  engine::GameObject* obj = engine::FindObject(name);
+  auto* b = obj ? obj->GetComponent<engine::Button>() : nullptr;
+  if (!b || !b->IsInteractable()) return false;
+  // The start panel's input mask swallows taps for a fixed step after it opens.
+  if (engine::GameObject* mask = engine::FindObject("UpMaskBtn"); mask && mask->activeInHierarchy())
+    return false;
+  b->onClick.Invoke();
+  return true;
+}
+
+// The level screen is on top, no container is still building and every tile has landed.
+inline bool BoardDealt() {
+  if (UIMananger::Instance().GetPeekUIPanel() != "UILevel") return false;
+  if (LevelController::Instance().Layers.empty()) return false;
+  for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
+    if (c->Building()) return false;
+  auto tiles = engine::FindObjectsOfType<GameItem>();
+  if (tiles.empty()) return false;
+  for (GameItem* t : tiles)
+    if (!t->IsInitFinish) return false;
+  return true;
+}
+
+// Virtual clock only: frames of 1/60 s until `done` answers true or `limit` seconds passed.
+inline bool AdvanceUntil(const std::function<bool()>& done, double limit) {
+  for (double t = 0; t < limit; t += 1.0 / 60) {
+    if (done()) return true;
+    engine::Loop::Get().Advance(1.0 / 60);
+  }
+  return done();
+}
+
+// From the boot (after BootGame): the home screen's level button, then the start button, then a
+// dealt board of `level`. The random draws are seeded just before the start tap, so the same
+// seed deals the same faces. False when a step did not happen within `limit` seconds each.
+inline bool PlayToDealtBoard(int level, uint32_t seed, double limit = 20) {
+  bool lvSet = false;
+  if (!AdvanceUntil([&] {
+        if (!lvSet && GameUserService::Instance().Lv() > 0) {
+          GameUserService::Instance().SetLv(level);
+          lvSet = GameUserService::Instance().Lv() == level;
+        }
+        return lvSet && TapWhenReady("LevelBtn", "UIMainControl");
+      }, limit))
+    return false;
+  if (!AdvanceUntil([&] {
+        if (UIMananger::Instance().GetPeekUIPanel() != "UILevelTarget") return false;
+        GlobalUtil::Seed(seed);
+        return TapWhenReady("StartBtn", "UILevelTarget");
+      }, limit))
+    return false;
+  return AdvanceUntil(BoardDealt, limit);
+}
+
+}  // namespace brelm::testing
