@@ -38,6 +38,29 @@ int ScrollListMath::FitCount(bool vertical, float extent, engine::Vec2 itemSize,
   return fit > 0 ? int(fit) : 0;
 }
 
+void ScrollListMath::LayOutContent(bool v, float extent, engine::RectTransform* c,
+                                   engine::RectTransform* tpl) {
+  if (c) {
+    if (v) {
+      c->anchorMin = {0, 1};
+      c->anchorMax = {1, 1};
+      c->anchoredPosition.y = 0;
+      c->sizeDelta.y = extent;
+    } else {
+      c->anchorMin = {0, 0};
+      c->anchorMax = {0, 1};
+      c->anchoredPosition.x = 0;
+      c->sizeDelta.x = extent;
+    }
+    c->MarkChanged();
+  }
+  if (tpl) {
+    tpl->pivot = v ? engine::Vec2{0.5f, 1} : engine::Vec2{0, 0.5f};
+    tpl->anchorMin = tpl->anchorMax = tpl->pivot;
+    tpl->MarkChanged();
+  }
+}
+
 float ScrollListMath::ContentExtent(bool vertical, int n, engine::Vec2 itemSize, float spacing,
                                     const engine::RectOffset& padding) {
   float size = vertical ? itemSize.y : itemSize.x;

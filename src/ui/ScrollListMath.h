@@ -24,6 +24,10 @@ class ScrollListMath {
   static int FitCount(bool vertical, float extent, engine::Vec2 itemSize, float spacing,
                       const engine::RectOffset& padding);
   // Content extent along the axis for n rows.
+  // Stretches the content across the list and sets its length along the axis to `extent`, and
+  // pins the row template's pivot and anchors to the list's start edge. Either may be null.
+  static void LayOutContent(bool vertical, float extent, engine::RectTransform* content,
+                            engine::RectTransform* rowTemplate);
   static float ContentExtent(bool vertical, int n, engine::Vec2 itemSize, float spacing,
                              const engine::RectOffset& padding);
   // Scroll offset that brings `index` to the start of the window, capped at the content's end

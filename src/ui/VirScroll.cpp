@@ -101,25 +101,7 @@ void VirScroll::CalcuglateCount() {
   engine::RectTransform* tpl = Item.Get();
   const bool v = isVertical();
   const float extent = M::ContentExtent(v, num_items_, ItemSize, Spacing, *Padding);
-  if (c) {
-    if (v) {
-      c->anchorMin = {0, 1};
-      c->anchorMax = {1, 1};
-      c->anchoredPosition.y = 0;
-      c->sizeDelta.y = extent;
-    } else {
-      c->anchorMin = {0, 0};
-      c->anchorMax = {0, 1};
-      c->anchoredPosition.x = 0;
-      c->sizeDelta.x = extent;
-    }
-    c->MarkChanged();
-  }
-  if (tpl) {
-    tpl->pivot = v ? engine::Vec2{0.5f, 1} : engine::Vec2{0, 0.5f};
-    tpl->anchorMin = tpl->anchorMax = tpl->pivot;
-    tpl->MarkChanged();
-  }
+  M::LayOutContent(v, extent, c, tpl);
   if (v && c && c->gameObject()->childCount() > 0) {
     // The content's own rows: every child takes part, whatever the count.
     pool_.clear();

@@ -66,25 +66,7 @@ void VirtualScroll::CalcuglateCount() {
   engine::RectTransform* tpl = Item.Get();
   const bool v = isVertical();
   const float extent = M::ContentExtent(v, num_items_, ItemSize, Spacing, *Padding);
-  if (c) {
-    if (v) {
-      c->anchorMin = {0, 1};
-      c->anchorMax = {1, 1};
-      c->anchoredPosition.y = 0;
-      c->sizeDelta.y = extent;
-    } else {
-      c->anchorMin = {0, 0};
-      c->anchorMax = {0, 1};
-      c->anchoredPosition.x = 0;
-      c->sizeDelta.x = extent;
-    }
-    c->MarkChanged();
-  }
-  if (tpl) {
-    tpl->pivot = v ? engine::Vec2{0.5f, 1} : engine::Vec2{0, 0.5f};
-    tpl->anchorMin = tpl->anchorMax = tpl->pivot;
-    tpl->MarkChanged();
-  }
+  M::LayOutContent(v, extent, c, tpl);
   engine::Vec2 own = transform()->size();
   int fit = M::FitCount(v, v ? own.y : own.x, ItemSize, Spacing, *Padding);
   size_t want = size_t(std::min(num_items_, fit + add_item_num_));
