@@ -1,6 +1,12 @@
 #include "src/app/StartTypes.h"
 
 #include "src/level/RegisterLevelTypes.h"
+#include "src/Script/UIScript/events/RegisterEventTypes.h"
+#include "src/Script/UIScript/home/RegisterHomeTypes.h"
+#include "src/Script/UIScript/level/RegisterFailTypes.h"
+#include "src/Script/UIScript/level/RegisterWinTypes.h"
+#include "src/Script/UIScript/shop/RegisterAdTypes.h"
+#include "src/Script/UIScript/shop/RegisterShopTypes.h"
 #include "src/ui/ListTypes.h"
 #include "src/ui/MotionTypes.h"
 
@@ -50,6 +56,12 @@ void BootGame() {
   RegisterLevelTypes();
   RegisterListTypes();
   RegisterMotionTypes();
+  RegisterWinTypes();
+  RegisterFailTypes();
+  RegisterHomeTypes();
+  RegisterShopTypes();
+  RegisterAdTypes();
+  RegisterEventTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

@@ -10,6 +10,8 @@ Nothing is written unless every entry has a non-empty text for all nineteen tabl
 Run brelm-lang-check afterwards.
 """
 import collections
+import fcntl
+import tempfile
 import json
 import os
 import sys
@@ -32,6 +34,9 @@ def main(argv):
     if problems:
         print("\n".join(problems))
         return 1
+    # Several people add texts at once: one writer at a time over the whole set of tables.
+    lock = open(os.path.join(tempfile.gettempdir(), "brelm_add_texts.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
     for lang in LANGUAGES:
         path = os.path.join(folder, lang + ".json")
         with open(path, encoding="utf-8") as f:

@@ -9,6 +9,7 @@
 and the panel registry assets/Resources/UIPathInfo.json with the panels that exist so far.
 Run from anywhere: python3 tools/templates/make_overlays.py
 """
+import glob
 import json
 import os
 
@@ -124,6 +125,12 @@ def main():
     write(os.path.join(PREFAB, "UIWait.prefab"), wait_overlay())
     write(os.path.join(PREFAB, "UITips.prefab"), tips_overlay())
     registry = {name: {"Path": path, "LoadType": 1} for name, path in PANELS.items()}
+    # Each feature lists its own panels in tools/templates/panels/<feature>.json
+    # ({"UIName": "Assets/UIPrefab/UIName.prefab"}), so features never edit one shared table.
+    for extra in sorted(glob.glob(os.path.join(os.path.dirname(__file__), "panels", "*.json"))):
+        with open(extra, encoding="utf-8") as f:
+            for name, path in json.load(f).items():
+                registry[name] = {"Path": path, "LoadType": 1}
     write(os.path.join(RESOURCES, "UIPathInfo.json"), registry)
 
 
