@@ -71,6 +71,20 @@ void GameObjectSp::SetSprite(engine::Image* img, const std::string& address,
       ResLoadType::ADDRESS_ABLES);
 }
 
+void GameObjectSp::SetFontSharedMaterial(engine::Text* text, const std::string& address) {
+  engine::Handle<engine::Text> target(text);
+  ResManager::Instance().Load<UiMaterial>(
+      address,
+      [target, address](std::shared_ptr<const UiMaterial> mat) {
+        if (!target || target->IsDestroyed()) {
+          engine::Log::Error("加载字体材质设置失败:" + address);
+          return;
+        }
+        if (mat->fontColor) target->color = *mat->fontColor;
+      },
+      ResLoadType::ADDRESS_ABLES);
+}
+
 bool GameObjectSp::ParseHtmlColor(std::string_view html, engine::Color& out) {
   if (!html.empty() && html[0] == '#') {
     std::string_view d = html.substr(1);

@@ -37,6 +37,9 @@ class GameObjectSp : public Singleton<GameObjectSp> {
                         std::function<void()> call);
   // "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name; anything else changes nothing.
   static void SetFontColor(engine::Text* text, std::string_view html);
+  // Loads the font material by address and gives the text its face colour when it arrives; a
+  // text gone by then is logged.
+  static void SetFontSharedMaterial(engine::Text* text, const std::string& address);
   static bool ParseHtmlColor(std::string_view html, engine::Color& out);
 
   static std::string ConversionUnit(int num);

@@ -12,6 +12,9 @@ class GameUtil : public Singleton<GameUtil> {
   static constexpr float DesignW = 1080;
   static constexpr float DesignH = 1920;
   static engine::Vec2 DesignSize() { return {DesignW, DesignH}; }
+  // The same two numbers under the names the banner room test reads.
+  static constexpr float DesignSize_x = DesignW;
+  static constexpr float DesignSize_y = DesignH;
 
   // The screen in design units if the height were matched (no reader).
   static engine::Vec2 MathHeight();

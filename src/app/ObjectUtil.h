@@ -10,6 +10,7 @@ class ObjectUtil : public Singleton<ObjectUtil> {
  public:
   using ObjRef = engine::Handle<engine::GameObject>;
   ObjRef UICanvas;  // the UI root, set by UIMananger.Init
+  ObjRef& UICanvas_ = UICanvas;  // the name the reward and shop screens use
   ObjRef UIMainControl;
   ObjRef UIHomePage;
   ObjRef UIHomePageBG;

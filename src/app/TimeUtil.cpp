@@ -12,6 +12,7 @@
 #include "src/app/ToolUtil.h"
 #include "src/data/backend/ZoltAPI.h"
 #include "src/data/service/GameUserService.h"
+#include "src/PluginTool/Scripts/TestController.h"
 
 namespace brelm {
 namespace {
@@ -68,8 +69,8 @@ void TimeUtil::InitTimeConfig() {
   NowWeekMod2 = NowWeekNum % 2;
   NowWeekMod3 = NowWeekNum % 3;
   LoginTime = NowTime;
-  // The developer switch that flips the two-week parity.
-  if (engine::Prefs::GetInt(kRoadToBadgeEntry, 0) != 0) NowWeekMod2 = NowWeekMod2 == 0 ? 1 : 0;
+  // The developer switch that flips the two-week parity lives with the test panel's switches.
+  TestController::GetIsRoadToBadge();
 }
 
 int32_t TimeUtil::GetAllWeekNum(int32_t dayNum) {

@@ -17,6 +17,9 @@ void Send(std::string_view key, const Json& params, std::string_view shown) {
   std::string line = "analytics event ";
   line.append(key);
   if (!shown.empty()) line.append(" ").append(shown);
+  for (const std::string& hidden : TrackUtil::HiddenInLog)
+    for (size_t at = line.find(hidden); at != std::string::npos; at = line.find(hidden, at))
+      line.replace(at, hidden.size(), "<hidden>");
   engine::Log::Info(line);
   if (engine::App::IsEditor()) return;  // the desktop editor has no analytics SDK
 
@@ -40,6 +43,13 @@ Json One(std::string_view key, Json value) {
   return p;
 }
 }  // namespace
+
+void TrackUtil::HideInLog(const std::string& value) {
+  if (value.empty()) return;
+  for (const std::string& v : HiddenInLog)
+    if (v == value) return;
+  HiddenInLog.push_back(value);
+}
 
 std::filesystem::path TrackUtil::EventFile() {
   std::string name = engine::Settings::Get().GetString("analytics.file", "analytics.jsonl");

@@ -52,6 +52,11 @@ class TrackUtil : public Singleton<TrackUtil> {
 
   // Where device-mode events go: the data folder's analytics file.
   static std::filesystem::path EventFile();
+
+  // A value that events may carry (an ad unit id) but our log line must not: it is written
+  // there as "<hidden>". The event itself keeps it.
+  static void HideInLog(const std::string& value);
+  static inline std::vector<std::string> HiddenInLog;
 };
 
 }  // namespace brelm

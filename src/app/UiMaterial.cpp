@@ -1,6 +1,7 @@
 #include "src/app/UiMaterial.h"
 
 #include "engine/json/json.h"
+#include "src/app/GameObjectSp.h"
 
 namespace brelm {
 
@@ -26,6 +27,11 @@ void UiMaterial::RegisterKind() {
     auto mat = std::make_shared<UiMaterial>();
     auto it = doc->find("grey");
     if (it != doc->end() && it->is_boolean()) mat->grey = it->get<bool>();
+    auto face = doc->find("fontColor");
+    engine::Color c;
+    if (face != doc->end() && face->is_string() &&
+        GameObjectSp::ParseHtmlColor(face->get<std::string>(), c))
+      mat->fontColor = c;
     return mat;
   };
   store.RegisterKind(std::move(kind));

@@ -124,27 +124,24 @@ void Config::MainLevelInfo(int32_t lv, Call<LevelInfoCnf> call, Failed failed) {
                 std::move(failed));
 }
 
-void Config::ReadEased(const std::string& eased, const Call<LevelInfoCnf>& call,
-                       const Failed& failed) {
+bool Config::ReadEased(const std::string& eased, const Call<LevelInfoCnf>& call) {
   DebugUtil::LogWarning(eased);
   std::string error;
   std::optional<LevelInfoCnf> info = JsonUtil::GetObject<LevelInfoCnf>(eased, &error);
   if (!info) {
-    // Only our own writer stores these texts; one that does not read is no level to start.
-    DebugUtil::LogError("eased level information does not read: " + error);
-    if (failed) failed("RecordService.LevelFailConfig");
-    return;
+    // A damaged copy must not lock the player out of the level: play it from its own file.
+    DebugUtil::LogError("eased level information does not read (" + error +
+                        "); the level file is used");
+    return false;
   }
   if (call) call(std::make_shared<LevelInfoCnf>(std::move(*info)));
+  return true;
 }
 
 void Config::MainLevelInfo(int32_t lv, const std::string& eased, Call<LevelInfoCnf> call,
                            Failed failed) {
   DebugUtil::LogWarning("开始获取主===关卡配置详情====================");
-  if (!Blank(eased)) {
-    ReadEased(eased, call, failed);
-    return;
-  }
+  if (!Blank(eased) && ReadEased(eased, call)) return;
   DebugUtil::LogWarning("开始获取主===关卡配置详情code====================" + std::to_string(lv));
   auto it = _levelInfos.find(lv);
   if (it != _levelInfos.end()) {
@@ -168,10 +165,7 @@ void Config::LevelInfo(int32_t grade, int32_t lv, const std::string& eased,
                        Call<LevelInfoCnf> call, Failed failed) {
   DebugUtil::LogWarning("开始获取随机关卡配置详情====================");
   DebugUtil::LogWarning("等级:" + std::to_string(grade) + ",关卡:" + std::to_string(lv));
-  if (!Blank(eased)) {
-    ReadEased(eased, call, failed);
-    return;
-  }
+  if (!Blank(eased) && ReadEased(eased, call)) return;
   const int32_t code = LevelCode(grade, lv);
   DebugUtil::LogWarning("开始获取随机关卡配置详情code====================" + std::to_string(code));
   auto it = _levelInfos.find(code);

@@ -63,7 +63,8 @@ class Config : public Singleton<Config> {
   static void Load(const std::string& address, std::function<void(std::shared_ptr<T>)> done,
                    Failed failed);
   static bool Blank(const std::string& text);
-  void ReadEased(const std::string& eased, const Call<LevelInfoCnf>& call, const Failed& failed);
+  // False (logged) when the eased text does not read; the caller then uses the file.
+  bool ReadEased(const std::string& eased, const Call<LevelInfoCnf>& call);
 };
 
 }  // namespace brelm

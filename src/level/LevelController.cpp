@@ -17,12 +17,15 @@
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/SaveKingModel.h"
+#include "src/events/CollectController.h"
 #include "src/level/Config.h"
 #include "src/level/LevelFinishController.h"
 #include "src/level/LevelIconController.h"
+#include "src/level/RandomLvController.h"
 #include "src/level/board/CollectItem.h"
 #include "src/level/board/GameItem.h"
 #include "src/level/board/GameLayer.h"
+#include "src/level/boosters/LevelPropsController.h"
 #include "src/level/flow/LevelGuideLv1.h"
 #include "src/level/flow/LevelKingController.h"
 
@@ -46,8 +49,8 @@ bool LevelController::HasEnergy() {
 }
 
 int LevelController::LevelToPlay() {
-  const int lv = PlayerLv();
-  return lv <= MaxLevel ? lv : -1;
+  // Above the numbered levels this also switches the graded random levels on.
+  return RandomLvController::Instance().GetLevelLv();
 }
 
 void LevelController::AbortStart(const std::string& address) {
@@ -114,6 +117,8 @@ void LevelController::Start(const std::vector<std::any>& param) {
                     FinishTarget = info->copyFinish();
                     LevelIconController::Instance().SetReplaceIcon(LevelTarget);
                     PreloadBoard([param] {
+                      // The target panel opening is when the level learns its collection face.
+                      CollectController::Instance().InitTargetID();
                       Show("UILevelTarget", [param] {
                         Hide(UIMananger::kWait);
                         if (!param.empty()) {
@@ -541,5 +546,160 @@ void LevelController::Reset() {
   GuidCollectItem.clear();
   winShown_ = false;
 }
+
+}  // namespace brelm
+
+namespace brelm {
+
+namespace {
+
+// Board order: top layer down, cells in map order, stack positions in map order.
+template <class F>
+void ForEachTile(const std::vector<engine::Handle<GameLayer>>& layers, F&& f) {
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    const GameLayer* layer = it->Get();
+    if (!layer) continue;
+    for (const auto& [cell, stack] : layer->Items)
+      for (const auto& [pos, ref] : stack)
+        if (GameItem* tile = ref.Get()) {
+          if (!f(tile, cell, pos)) return;
+        }
+  }
+}
+
+template <class T>
+T TakeRandom(std::vector<T>& list) {
+  const int i = GlobalUtil::Range(0, static_cast<int>(list.size()));
+  T v = list[static_cast<size_t>(i)];
+  list.erase(list.begin() + i);
+  return v;
+}
+
+bool Contains(const std::vector<GameItem*>& v, const GameItem* t) {
+  return std::find(v.begin(), v.end(), t) != v.end();
+}
+
+}  // namespace
+
+std::vector<GameItem*> LevelController::GetRandPropClear(int num, GameItem* targetitem) {
+  return targetitem ? GetAppRandClear(num, targetitem) : GetRandClear(num);
+}
+
+std::vector<GameItem*> LevelController::GetRandClear(int num) {
+  // Groups and chosen lists keep the order in which their faces first appeared.
+  std::vector<int> groupOrder, chosenOrder;
+  std::map<int, std::vector<GameItem*>> groups, chosen;
+  int t = 0;
+  auto add = [&](GameItem* tile) {
+    const int id = tile->Target.Id;
+    auto [g, fresh] = groups.try_emplace(id);
+    if (fresh) groupOrder.push_back(id);
+    if (Contains(g->second, tile)) return;
+    g->second.push_back(tile);
+    if (g->second.size() % 3 == 0) {
+      ++t;
+      auto [c, newList] = chosen.try_emplace(id);
+      if (newList) chosenOrder.push_back(id);
+      c->second.insert(c->second.end(), g->second.begin(), g->second.end());
+      g->second.clear();
+    }
+  };
+  auto faceless = [](GameItem* tile, int cell, int pos) {
+    if (tile->Target.Id != 0) return false;
+    DebugUtil::LogError("====GetAppRandClear====" + std::to_string(cell) + "======" +
+                        std::to_string(pos) + "===" + std::to_string(tile->LayerIndex));
+    return true;
+  };
+  ForEachTile(Layers, [&](GameItem* tile, int cell, int pos) {
+    if (faceless(tile, cell, pos) || tile->Target.Type == 1 || tile->MaskOn()) return true;
+    add(tile);
+    return true;
+  });
+  if (t < num) {
+    ForEachTile(Layers, [&](GameItem* tile, int cell, int pos) {
+      if (faceless(tile, cell, pos) || tile->Target.Type == 1 || !tile->MaskOn()) return true;
+      add(tile);
+      return t < num;
+    });
+  }
+  if (t < num) {
+    for (int id : groupOrder) {
+      std::vector<GameItem*>& g = groups[id];
+      if (g.empty()) continue;
+      for (GameItem* tray : LevelFinishController::Instance().GetPlaceItem(id)) g.push_back(tray);
+      if (g.size() % 3 == 0) {
+        auto [c, newList] = chosen.try_emplace(id);
+        if (newList) chosenOrder.push_back(id);
+        c->second.insert(c->second.end(), g.begin(), g.end());
+        g.clear();
+        if (++t >= num) break;
+      }
+    }
+  }
+  std::vector<GameItem*> result;
+  for (int n = 0; n < num && !chosenOrder.empty(); ++n) {
+    const int pick = GlobalUtil::Range(0, static_cast<int>(chosenOrder.size()));
+    const int id = chosenOrder[static_cast<size_t>(pick)];
+    std::vector<GameItem*>& list = chosen[id];
+    for (int k = 0; k < 3 && !list.empty(); ++k) result.push_back(TakeRandom(list));
+    if (list.empty()) chosenOrder.erase(chosenOrder.begin() + pick);
+  }
+  return result;
+}
+
+std::vector<GameItem*> LevelController::GetAppRandClear(int num, GameItem* targetitem) {
+  const int id = targetitem->Target.Id;
+  std::vector<GameItem*> group{targetitem}, pool;
+  int t = 0;
+  auto add = [&](GameItem* tile) {
+    group.push_back(tile);
+    if (group.size() % 3 == 0) {
+      ++t;
+      pool.insert(pool.end(), group.begin(), group.end());
+      group.clear();
+    }
+  };
+  ForEachTile(Layers, [&](GameItem* tile, int, int) {
+    if (tile->Target.Id == 0 || tile->Target.Id != id || tile->MaskOn()) return true;
+    if (Contains(pool, tile) || Contains(group, tile)) return true;
+    add(tile);
+    return true;
+  });
+  if (t < num) {
+    ForEachTile(Layers, [&](GameItem* tile, int, int) {
+      if (tile->Target.Id == 0 || tile->Target.Id != id || !tile->MaskOn()) return true;
+      if (Contains(group, tile)) return true;
+      add(tile);
+      return t < num;
+    });
+  }
+  if (t < num) {
+    for (GameItem* tray : LevelFinishController::Instance().GetPlaceItem(id)) group.push_back(tray);
+    if (!group.empty() && group.size() % 3 == 0) {
+      pool.insert(pool.end(), group.begin(), group.end());
+      group.clear();
+    }
+  }
+  std::vector<GameItem*> result{targetitem};
+  pool.erase(std::remove(pool.begin(), pool.end(), targetitem), pool.end());
+  // Consistent levels always leave enough companions; a short pool gives what it has.
+  for (int k = 0; k < num * 3 - 1 && !pool.empty(); ++k) result.push_back(TakeRandom(pool));
+  for (size_t i = 0; i < result.size(); ++i) {
+    const GameItem* tile = result[i];
+    DebugUtil::Log("=====GetAppRandClear=====" + std::to_string(i) + "===Id==" +
+                   std::to_string(tile->Target.Id) + "==LayerIndex===" +
+                   std::to_string(tile->LayerIndex) + "==LPoint===" + std::to_string(tile->LPoint) +
+                   "===LNextPoint==" + std::to_string(tile->LNextPoint));
+  }
+  return result;
+}
+
+void LevelController::OnClickProps10001(std::function<void()> call) {
+  LevelPropsController::Instance().OnClickProps10001(std::move(call));
+}
+void LevelController::OnClickProps10002(std::function<void()> call) {
+  LevelPropsController::Instance().OnClickProps10002(std::move(call));
+}
+void LevelController::OnClickProps10004() { LevelPropsController::Instance().OnClickProps10004(); }
 
 }  // namespace brelm

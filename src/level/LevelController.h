@@ -89,6 +89,16 @@ class LevelController : public BaseController<LevelController> {
   void CheckFish();
   void CheckFail();
 
+  // Booster tile choice: whole triples of equal faces, read from the board and the tray without
+  // changing them. With a picked tile, that tile first and companions of its face.
+  std::vector<GameItem*> GetRandPropClear(int num, GameItem* targetitem);
+  std::vector<GameItem*> GetRandClear(int num);
+  std::vector<GameItem*> GetAppRandClear(int num, GameItem* targetitem);
+  // The boosters' entries; they hand their arguments to the booster runner unchanged.
+  void OnClickProps10001(std::function<void()> call = {});
+  void OnClickProps10002(std::function<void()> call = {});
+  void OnClickProps10004();
+
   CollectItem* GetCollectItem(int Id) const;
   int GetCollectNum() const;
   bool CheckCollectNum(int num) const;

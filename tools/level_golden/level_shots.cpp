@@ -25,7 +25,9 @@ constexpr double kSettleSeconds = 2.0;
 
 const std::vector<LevelShot>& LevelShots() {
   // Level 351 is the first of the committed levels with six layers.
-  static const std::vector<LevelShot> shots = {{"level1", 1, 101u}, {"level351_six_layers", 351, 351u}};
+  static const std::vector<LevelShot> shots = {{"level1", 1, 101u},
+                                               {"level351_six_layers", 351, 351u},
+                                               {"level60_hammer", 60, 60u, "LoupeBtn"}};
   return shots;
 }
 
@@ -54,6 +56,10 @@ Bitmap RenderLevelShot(const LevelShot& shot, const std::string& work_dir) {
       BootGame();
       dealt = testing::PlayToDealtBoard(shot.level, shot.seed);
       if (dealt) Loop::Get().Advance(kSettleSeconds);
+      if (dealt && shot.tap) {
+        dealt = testing::TapWhenReady(shot.tap, "UILevel");
+        Loop::Get().Advance(1.0);
+      }
     });
     if (!dealt) std::fprintf(stderr, "%s: the board of level %d was not dealt\n", shot.name.c_str(), shot.level);
     std::fflush(nullptr);

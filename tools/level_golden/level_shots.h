@@ -13,6 +13,8 @@ struct LevelShot {
   std::string name;  // file stem: "level1"
   int level;
   uint32_t seed;
+  // Then the named button is tapped and the screen shot a second later (the hammer waiting).
+  const char* tap = nullptr;
 };
 const std::vector<LevelShot>& LevelShots();
 // Boots the game in a child process on a fresh data folder under `work_dir`, plays to the dealt

@@ -92,8 +92,119 @@ def level_target():
     ])
 
 
+def slide_in(target, shown_y, hidden_y, duration=0.3):
+    # A heads-up part that slides to shown_y from hidden_y (above the screen) when the level opens.
+    return {"type": "UIMainAnim", "AnimCom": target, "StartV2": [0, shown_y],
+            "EndV2": [0, hidden_y], "directionAnim": 0, "duration": duration}
+
+
+def drop_in(n):
+    # Bottom buttons drop in from below each time the level screen opens.
+    n["components"].append({"type": "UILevelEnableAnim"})
+    return n
+
+
+# The four booster buttons along the bottom bar, left to right.
+BOOSTERS = [("LoupeBtn", 10001, -360), ("AlignBtn", 10002, -120), ("ColorBallBtn", 10004, 120),
+            ("UndoBtn", 10003, 360)]
+
+
+def booster_button(name, pid, x):
+    # Count badge top right; with none held a price tag under the button; a lock while locked.
+    n = icon_button(name, rect((0.5, 0.5), (0.5, 0.5), pos=(x, 0), size=(170, 170)),
+                    TEX + "button_blue.png", LV + "icon/%d.png" % pid, 124)
+    n["children"] += [
+        node("RedDot", rect((1, 1), (1, 1), pos=(-14, -14), size=(64, 64)),
+             [image(TEX + "red_dot.png")],
+             [node("Num", STRETCH, [text("0", 40, WHITE, bold=True, localise=False)])]),
+        node("GoldObj", rect((0.5, 0), (0.5, 0), pos=(0, 4), size=(150, 52)),
+             [image(TEX + "bar_bg.png", sliced=True)], [
+            node("GoldIcon", rect((0, 0.5), (0, 0.5), pos=(24, 0), size=(48, 48)),
+                 [image(TEX + "icon_coin.png", preserveAspect=True)]),
+            node("AdIcon", rect((0, 0.5), (0, 0.5), pos=(24, 0), size=(48, 48)),
+                 [image(LV + "ui_gq_vido.png", preserveAspect=True)], active=False),
+            node("goldNum", rect((0, 0), (1, 1), pos=(22, 0), size=(-56, 0)),
+                 [text("0", 34, WHITE, bold=True, localise=False)]),
+        ], active=False),
+        node("UnlockImg", STRETCH,
+             [image(TEX + "button_grey.png", color="#2A2050C8", sliced=True)], [
+            node("Lock", rect((0.5, 0.5), (0.5, 0.5), size=(84, 84)),
+                 [image(TEX + "icon_lock.png", preserveAspect=True)])], active=False),
+    ]
+    n["components"] += [
+        {"type": "UILevelPropsEvent", "PropsId": pid,
+         "NumText": {"ref": "RedDot/Num", "component": "RTLText"}, "RedDot": "RedDot",
+         "UnlockImg": "UnlockImg", "UnlockImgRect": {"ref": "UnlockImg/Lock", "component": "RectTransform"},
+         "GoldObj": "GoldObj", "GoldIcon": "GoldObj/GoldIcon", "AdIcon": "GoldObj/AdIcon",
+         "goldNum": {"ref": "GoldObj/goldNum", "component": "RTLText"}},
+        {"type": "UILevelEnableAnim"},
+    ]
+    return n
+
+
+def hammer_effect():
+    # Dims the level screen while it waits for a pick; the board is lifted above it in code.
+    emitter = node("ItemEmitter", rect((0.5, 0.5), (0.5, 0.5), size=(40, 40)), [
+        {"type": "LineRenderer", "color": "#FFF3A0FF", "startWidth": 10, "endWidth": 4},
+        {"type": "ShakeLight", "m_MaxnoiseRange": 26},
+    ], [node("Acceptor", rect((0.5, 0.5), (0.5, 0.5), size=(20, 20)))], active=False)
+    return node("Props10001AnimMask", STRETCH, [
+        {"type": "Canvas", "overrideSorting": True, "sortingOrder": 20},
+        {"type": "LevelPropsAnim10001", "Mask": "Mask", "PropsObj": "PropsObj",
+         "ChuiXiaLiZi": "ChuiXiaLiZi", "ItemSuiKai": "ItemSuiKai", "ItemEmitter": "ItemEmitter",
+         "FingerObj": "FingerObj"},
+    ], [
+        node("Mask", STRETCH, [image(TEX + "white.png", color="#14102ACC", raycast=True),
+                               {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
+                                "pressedScale": 1}], [
+            node("Hint", rect((0.5, 0), (0.5, 0), pos=(0, 420), size=(900, 90)),
+                 [text("请点击未遮挡方块", 46, WHITE, bold=True)])]),
+        node("PropsObj", rect((0.5, 0.5), (0.5, 0.5), size=(220, 220)),
+             [image(LV + "icon/10001.png", preserveAspect=True)], active=False),
+        node("ChuiXiaLiZi", rect((0.5, 0.5), (0.5, 0.5), size=(240, 240)), [
+            {"type": "ParticleSystem", "duration": 0.6, "loop": False, "playOnAwake": True,
+             "count": 18, "speed": 420, "startSize": 30, "startColor": "#FFE27AFF"}], active=False),
+        node("ItemSuiKai", rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)), [
+            {"type": "ParticleSystem", "duration": 0.7, "loop": False, "playOnAwake": True,
+             "count": 14, "speed": 300, "startSize": 24, "startColor": "#FFFFFFEE"}], active=False),
+        emitter,
+        node("FingerObj", rect((0.5, 0.5), (0.5, 0.5), size=(120, 120)),
+             [image(TEX + "icon_heart.png", preserveAspect=True)], active=False),
+    ], active=False)
+
+
+def shuffle_effect():
+    return node("PropsAnim10002", rect((0.5, 0.5), (0.5, 0.5), size=(300, 300)),
+                [{"type": "LevelPropsAnim10002"}, image(LV + "icon/10002.png", preserveAspect=True)],
+                active=False)
+
+
+def colour_ball_effect():
+    ball = node("LiziItem", rect((0.5, 0.5), (0.5, 0.5), size=(90, 90)),
+                [image(LV + "icon/10004.png", preserveAspect=True)], [
+        node("ParticleSystem10004", rect((0.5, 0.5), (0.5, 0.5), size=(120, 120)), [
+            {"type": "ParticleSystem", "duration": 0.5, "loop": True, "playOnAwake": True,
+             "count": 8, "speed": 120, "startSize": 20, "startColor": "#FFD75EFF"}])], active=False)
+    return node("PropsAnim10004", rect((0.5, 0.5), (0.5, 0.5), size=(260, 260)),
+                [{"type": "LevelPropsAnim"}], [
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), size=(220, 220)),
+             [image(LV + "icon/10004.png", preserveAspect=True)]),
+        node("Lizi", STRETCH, [], [ball]),
+        node("zakai_diaoluo", rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)), [
+            {"type": "ParticleSystem", "duration": 0.8, "loop": False, "playOnAwake": True,
+             "count": 18, "speed": 260, "startSize": 26, "startColor": "#FF9E5BFF"}], active=False),
+    ], active=False)
+
+
+def null_panel():
+    # Swallows every tap on the screens below while a presentation runs.
+    return node("UINull", STRETCH, [
+        {"type": "CanvasGroup"}, {"type": "UINull"},
+        image(TEX + "white.png", color="#FFFFFF00", raycast=True)])
+
+
 def level_screen():
-    top = node("Top", rect((0, 1), (1, 1), pos=(0, -80), size=(0, 160)), [], [
+    top = node("Top", rect((0, 1), (1, 1), pos=(0, -80), size=(0, 160)), [slide_in(".", -80, 240)], [
         node("Level", rect((0.5, 0.5), (0.5, 0.5), size=(300, 110)),
              [image(TEX + "card_header.png", sliced=True)], [
             shadowed("LevelText", rect((0, 0), (1, 1), size=(-30, -16)), "LV.1", 58,
@@ -120,13 +231,14 @@ def level_screen():
           "num": {"ref": "Num", "component": "RTLText"}, "ok": {"ref": "Ok", "component": "Image"}}],
         [node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 10), size=(96, 96)),
               [image(LV + "icon/2001.png", preserveAspect=True)]),
-         node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 10), size=(140, 50)),
-              [text("x0", 40, WHITE, bold=True, localise=False)]),
+         node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 14), size=(140, 50)),
+              [text("x0", 40, BROWN, bold=True, localise=False)]),
          node("Ok", rect((1, 0), (1, 0), pos=(-24, 24), size=(56, 56)),
               [image(TEX + "toggle_on.png", preserveAspect=True)], active=False)],
         active=False)
     collect = node("CollectTarget", rect((0.5, 1), (0.5, 1), pos=(0, -260), size=(760, 150)),
-                   [image(TEX + "white.png", color="#3B2A5E88", sliced=True),
+                   [image(TEX + "card.png", sliced=True),
+                    slide_in(".", -260, 200, 0.35),
                     {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
                      "childControlWidth": False, "childControlHeight": False},
                     {"type": "CollectTarget",
@@ -165,9 +277,8 @@ def level_screen():
              [node("Num", STRETCH, [text("1", 30, WHITE, bold=True, localise=False)])],
              active=False)])
     bottom = node("BottomBg", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(1080, 220)),
-                  [image(TEX + "white.png", color="#3B2A5ECC", sliced=True)], [
-        icon_button("UndoBtn", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(150, 150)),
-                    TEX + "button_coral.png", TEX + "icon_home.png", 90)])
+                  [image(TEX + "white.png", color="#3B2A5ECC", sliced=True)],
+                  [booster_button(name, pid, x) for name, pid, x in BOOSTERS])
     debug = [node("ShowDebugText%s" % s, rect((0, 1), (1, 1), pos=(0, -180 - 40 * i), size=(0, 40)),
                   [text("", 26, WHITE, localise=False, align="MiddleLeft")], active=False)
              for i, s in enumerate(["", "1", "2"])]
@@ -184,7 +295,12 @@ def level_screen():
          "SetBtn": {"ref": "Top/SetBtn", "component": "Button"},
          "BuyGoldBtn": {"ref": "Top/Coin/BuyGoldBtn", "component": "Button"},
          "AdGoldBtn": {"ref": "Top/AdGold", "component": "Button"},
-         "UndoBtn": {"ref": "BottomBg/UndoBtn", "component": "Button"}},
+         "UndoBtn": {"ref": "BottomBg/UndoBtn", "component": "Button"},
+         "LoupeBtn": {"ref": "BottomBg/LoupeBtn", "component": "Button"},
+         "AlignBtn": {"ref": "BottomBg/AlignBtn", "component": "Button"},
+         "ColorBallBtn": {"ref": "BottomBg/ColorBallBtn", "component": "Button"},
+         "MainAnims": [{"ref": "Top", "component": "UIMainAnim"},
+                       {"ref": "CollectTarget", "component": "UIMainAnim"}]},
     ], [node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
         node("BoardBg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(980, 980)),
              [image(TEX + "white.png", color="#FFFFFF40", sliced=True)]),
@@ -215,6 +331,10 @@ def game_layer():
 def main():
     write("UIPrefab/UILevelTarget.prefab", level_target())
     write("UIPrefab/UILevel.prefab", level_screen())
+    write("UIPrefab/level/Props10001AnimMask.prefab", hammer_effect())
+    write("UIPrefab/level/PropsAnim10002.prefab", shuffle_effect())
+    write("UIPrefab/level/PropsAnim10004.prefab", colour_ball_effect())
+    write("UIPrefab/UINull.prefab", null_panel())
     write("UIPrefab/level/GameItem.prefab", game_item())
     write("UIPrefab/level/GameLayer.prefab", game_layer())
 

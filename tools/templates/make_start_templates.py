@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the templates of start-up and the first home screen:
+"""Writes the templates of start-up:
 
   assets/Assets/Scenes/Start.prefab     the start scene: the UI root "UICanvas" with the splash,
                                         the kept objects (sound, clock, input, crash reporting)
@@ -7,8 +7,6 @@
   assets/Assets/Scenes/Loading.prefab   the loading scene: backdrop, title, progress bar, the
                                         three dots, the version
   assets/Assets/Scenes/GameMain.prefab  the main scene (the panels live under the kept UI root)
-  assets/Assets/UIPrefab/UIMainControl.prefab   the home screen: counters, area button, level
-                                        button, bottom bar
   assets/Assets/UIPrefab/UILoad.prefab  the loading panel (nothing opens it today)
   the ten object templates the loading chain preloads (tiles, layers, effects), which the level
   and effect issues will flesh out
@@ -145,79 +143,6 @@ def game_main_scene():
     return node("GameMain", rect((0, 0), (0, 0), size=(0, 0)))
 
 
-# --- the home screen --------------------------------------------------------------------------------
-
-
-def counter(name, icon, value, x, field_name, with_plus=True, timer=False):
-    children = [
-        node("Icon", rect((0, 0.5), (0, 0.5), pos=(36, 4), size=(104, 104)), [image(TEX + icon)]),
-        node(field_name, rect((0, 0), (1, 1), pos=(30, 6 if not timer else 16), size=(-120, -30)),
-             [text(value, 50, BROWN, bold=True, localise=False)]),
-    ]
-    if timer:
-        children.append(node("Time", rect((0, 0), (1, 0), pos=(30, 22), size=(-120, 36)),
-                             [text("已满", 30, "#8A6A4A", localise=False)]))
-    if with_plus:
-        children.append(node("Plus", rect((1, 0.5), (1, 0.5), pos=(-30, 0), size=(56, 56)),
-                             [image(TEX + "icon_plus.png")]))
-    return node(name, rect((0.5, 1), (0.5, 1), pos=(x, -110), size=(310, 100)),
-                [image(TEX + "card.png", sliced=True)], children)
-
-
-def nav_button(name, icon, x, selected=False):
-    sprite = "button_yellow.png" if selected else "button_blue.png"
-    return node(name, rect((0.5, 0.5), (0.5, 0.5), pos=(x, 6), size=(300, 170)),
-                [image(TEX + sprite, sliced=True, raycast=True),
-                 {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}], [
-        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 4), size=(120, 120)), [image(TEX + icon)]),
-    ])
-
-
-def home_screen():
-    top = node("Top", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 230), pivot=(0.5, 1)), [], [
-        counter("Energy", "icon_energy.png", "5", -345, "EnergyText", timer=True),
-        counter("Coin", "icon_coin.png", "200", 0, "CoinText"),
-        counter("Star", "icon_star.png", "0", 345, "StarText", with_plus=False),
-    ])
-    settings = node("SettingsBtn", rect((1, 1), (1, 1), pos=(-90, -300), size=(120, 120)),
-                    [image(TEX + "icon_settings.png", raycast=True),
-                     {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}])
-    area = node("AreaBtn", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 260), size=(560, 150)),
-                [image(TEX + "card.png", sliced=True, raycast=True),
-                 {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}}], [
-        node("Icon", rect((0, 0.5), (0, 0.5), pos=(80, -4), size=(96, 96)), [image(TEX + "icon_home.png")]),
-        node("AreaText", rect((0, 0), (1, 1), pos=(50, -4), size=(-160, -40)),
-             [text("区域 1", 60, BROWN, bold=True)]),
-    ])
-    level = node("LevelBtn", rect((0.5, 0), (0.5, 0), pos=(0, 470), size=(640, 210)),
-                 [image(TEX + "button_green.png", sliced=True, raycast=True),
-                  {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}},
-                  {"type": "HomeActivityShow", "LevelText": {"ref": "LevelText",
-                                                              "component": "RTLText"}}], [
-        node("LevelText", rect((0, 0), (1, 1), pos=(0, 6), size=(-60, -50)),
-             [text("关卡 1", 84, WHITE, bold=True)]),
-    ])
-    bottom = node("Bottom", rect((0, 0), (1, 0), pos=(0, 0), size=(0, 250), pivot=(0.5, 0)),
-                  [image(TEX + "card.png", sliced=True, color="#FFF6E5F0")], [
-        nav_button("ShopBtn", "icon_shop.png", -340),
-        nav_button("HomeBtn", "icon_home.png", 0, selected=True),
-        nav_button("TeamBtn", "icon_team.png", 340),
-    ])
-    page = node("HomePage", STRETCH, [
-        {"type": "UIHomepage", "AreaBtn": "AreaBtn",
-         "CoinText": {"ref": "/Top/Coin/CoinText", "component": "RTLText"},
-         "EnergyText": {"ref": "/Top/Energy/EnergyText", "component": "RTLText"},
-         "EnergyTimeText": {"ref": "/Top/Energy/Time", "component": "RTLText"},
-         "StarText": {"ref": "/Top/Star/StarText", "component": "RTLText"}},
-    ], [area, level])
-    return node("UIMainControl", STRETCH, [
-        {"type": "UIMainControl", "HomePage": {"ref": "HomePage", "component": "UIHomepage"}},
-    ], [
-        node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
-        page, bottom, top, settings,
-    ])
-
-
 def load_panel():
     return node("UILoad", STRETCH, [
         {"type": "CanvasGroup"},
@@ -260,8 +185,7 @@ def preloads():
         ]),
         "LiziPrefab/teshuwupin_paopao.prefab": effect("teshuwupin_paopao", "#BFE6FFCC", 14),
         # CoinAnim comes from make_motion_templates.py.
-        "UIPrefab/level/PropsAnim10004.prefab": node("PropsAnim10004", rect((0.5, 0.5), (0.5, 0.5), size=(160, 160)),
-                                                    [image(TEX + "icon_star.png", "#FFD75EFF")]),
+        # PropsAnim10004 comes from make_level_screens.py.
         "OtherPrefab/LevelPropsLizi/PropsMove10004.prefab": effect("PropsMove10004", "#FFD75EFF", 10),
         "OtherPrefab/LevelPropsLizi/PropsZaKai10004.prefab": effect("PropsZaKai10004", "#FF9E5BFF", 18),
         "OtherPrefab/LevelPropsLizi/PropsBZSK10004.prefab": effect("PropsBZSK10004", "#FFFFFFFF", 24),
@@ -272,11 +196,10 @@ def main():
     write("Scenes/Start.prefab", start_scene())
     write("Scenes/Loading.prefab", loading_scene())
     write("Scenes/GameMain.prefab", game_main_scene())
-    write("UIPrefab/UIMainControl.prefab", home_screen())
     write("UIPrefab/UILoad.prefab", load_panel())
     for rel, doc in preloads().items():
         write(rel, doc)
-    print("wrote the scenes, the home screen, the loading panel and %d preloads" % len(preloads()))
+    print("wrote the scenes, the loading panel and %d preloads" % len(preloads()))
 
 
 if __name__ == "__main__":

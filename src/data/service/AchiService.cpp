@@ -261,9 +261,9 @@ int AchiService::FindTrackEntry(const std::vector<std::string>& list, std::strin
                                 int32_t* count) {
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string& entry = list[i];
-    if (entry.find(name) == std::string::npos) continue;
     size_t last = entry.rfind('_');
-    if (last == std::string::npos) continue;
+    // The whole name before the count: "lv_1" must not find the entry of "lv_12".
+    if (last == std::string::npos || std::string_view(entry).substr(0, last) != name) continue;
     int32_t n = 0;
     if (!ParseInt(std::string_view(entry).substr(last + 1), n)) continue;
     if (count) *count = n;

@@ -12,6 +12,7 @@
 #include "engine/host/host.h"
 #include "engine/ui/widgets.h"
 #include "src/app/StartTypes.h"
+#include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
 #include "src/level/LevelController.h"
@@ -44,6 +45,8 @@ class Driver : public engine::Component {
       seen["energy_before"] = std::to_string(GameUserService::Instance().Energy());
       step_ = 1;
     } else if (step_ == 1 && Tap("StartBtn", "UILevelTarget")) {
+      // Whether the start was free: the energy timer decides once a second.
+      seen["unlimited_at_start"] = TimeUtil::IsFreePhy ? "1" : "0";
       step_ = 2;
     } else if (step_ == 2 && play != Play::None) {
       PlayBoard();
@@ -156,8 +159,9 @@ TEST(LevelScreens, HomeButtonAndStartPanelLeadToADealtBoard) {
   EXPECT_EQ(seen["peek"], "UILevel");
   EXPECT_GT(std::stoi(seen["layers"]), 0);
   EXPECT_GT(std::stoi(seen["tiles"]), 0);
-  // The start button spent one energy.
-  EXPECT_EQ(std::stoi(seen["energy"]), std::stoi(seen["energy_before"]) - 1);
+  // The start button spent one energy, none while a new player's unlimited energy runs.
+  const int spent = seen["unlimited_at_start"] == "1" ? 0 : 1;
+  EXPECT_EQ(std::stoi(seen["energy"]), std::stoi(seen["energy_before"]) - spent);
   EXPECT_EQ(seen["won"], "0");
 }
 
@@ -167,8 +171,7 @@ TEST(LevelScreens, Level1IsPlayedToAWin) {
   ASSERT_EQ(seen["step"], "2");
   EXPECT_EQ(seen["won"], "1") << "taps " << seen["taps"] << " tray " << seen["tray"];
   EXPECT_EQ(seen["state"], "1");
-  // The win panel comes with its own screens; the request reaches the panel manager.
-  EXPECT_NE(LogText(dir).find("UIGameWin"), std::string::npos);
+  EXPECT_EQ(seen["peek"], "UIGameWin");
 }
 
 TEST(LevelScreens, AFullTrayLosesTheLevel) {
@@ -178,7 +181,7 @@ TEST(LevelScreens, AFullTrayLosesTheLevel) {
   EXPECT_EQ(seen["state"], "2") << "taps " << seen["taps"] << " tray " << seen["tray"];
   EXPECT_EQ(seen["tray"], "7");
   EXPECT_EQ(seen["won"], "0");
-  EXPECT_NE(LogText(dir).find("UIGameFail"), std::string::npos);
+  EXPECT_EQ(seen["peek"], "UIGameFail") << "the fail chain opens";
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The home screen's level label: "关卡" in the player's language, a blank and the level,
-// rebuilt after every language change.
+// rebuilt after every language change and every level change.
 //
 // Template fields: "LevelText" (the label).
+#include <cstdint>
 #include <string>
 
 #include "engine/assets/template.h"
@@ -21,10 +22,16 @@ class HomeActivityShow : public engine::Component, public engine::TemplateFields
   void ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) override;
 
   void RefreshLevelText();
+  // The label for `level`.
+  void ShowLevel(int level);
 
  protected:
   void Start() override;
   void OnEnable() override;
+  void OnDestroy() override;
+
+ private:
+  uint64_t lv_token_ = 0;
 };
 
 }  // namespace brelm

@@ -3,9 +3,25 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/level/UIGameFail.h"
+#include "src/Script/UIScript/level/UIGameFail2.h"
+#include "src/Script/UIScript/level/UIGameFail3.h"
 
 namespace brelm {
 
-void RegisterFailTypes() {}
+namespace {
+
+template <class T>
+void Reg() {
+  engine::ComponentRegistry::Get().Register(T::kName, [] { return std::make_unique<T>(); });
+}
+
+}  // namespace
+
+void RegisterFailTypes() {
+  Reg<UIGameFail>();
+  Reg<UIGameFail2>();
+  Reg<UIGameFail3>();
+}
 
 }  // namespace brelm

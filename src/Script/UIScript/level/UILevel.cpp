@@ -2,6 +2,7 @@
 
 #include "src/ui/ShadowedText.h"
 
+#include "engine/assets/template.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
 #include "src/PluginTool/Scripts/TestController.h"
@@ -9,6 +10,7 @@
 #include "src/app/GameUtil.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/ObjectUtil.h"
+#include "src/app/ResManager.h"
 #include "src/app/ToolUtil.h"
 #include "src/app/TrackUtil.h"
 #include "src/app/UIMananger.h"
@@ -19,12 +21,24 @@
 #include "src/data/service/RecordService.h"
 #include "src/level/LevelController.h"
 #include "src/level/LevelFinishController.h"
+#include "src/level/board/GameItem.h"
+#include "src/level/flow/LevelGuideController.h"
 #include "src/shop/AdvertUtil.h"
+#include "src/shop/HomeGiftController.h"
+#include "src/shop/ShopController.h"
+#include "src/ui/UIMainAnim.h"
 #include "src/ui/LangController.h"
 
 namespace brelm {
 
 namespace {
+// The hammer tutorial goes on a moment after the first strike.
+engine::Routine HammerGuideRoutine() {
+  co_await engine::WaitForSeconds(1.5f);
+  LevelGuideController::Instance().ExecuteGuideCall();
+  ActivityService::Instance().SynCacheData();
+}
+
 void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
   if (engine::Text* text = t.Get()) text->SetText(s);
 }
@@ -53,6 +67,10 @@ void UILevel::ReadFields(const engine::Json& fields, engine::TemplateContext& ct
   ctx.BindRef(TemplateContext::Field(fields, "BuyGoldBtn"), BuyGoldBtn);
   ctx.BindRef(TemplateContext::Field(fields, "AdGoldBtn"), AdGoldBtn);
   ctx.BindRef(TemplateContext::Field(fields, "UndoBtn"), UndoBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "LoupeBtn"), LoupeBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "AlignBtn"), AlignBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "ColorBallBtn"), ColorBallBtn);
+  ctx.BindRefs(TemplateContext::Field(fields, "MainAnims"), MainAnims);
 }
 
 void UILevel::Start() {
@@ -60,6 +78,12 @@ void UILevel::Start() {
   OnClick(BuyGoldBtn, this, &UILevel::OnClickBuyGold);
   OnClick(AdGoldBtn, this, &UILevel::OnClickAdGold);
   OnClick(UndoBtn, this, &UILevel::OnClickUndo);
+  OnClick(LoupeBtn, this, &UILevel::OnClickLoupe);
+  OnClick(AlignBtn, this, &UILevel::OnClickAlign);
+  OnClick(ColorBallBtn, this, &UILevel::OnClickColorBall);
+  if (RookieBtn)
+    OnClick(engine::Handle<engine::Button>(RookieBtn->GetComponent<engine::Button>()), this,
+            &UILevel::OnClickRookie);
 }
 
 void UILevel::Subscribe() {
@@ -81,6 +105,7 @@ void UILevel::OnEnter(const Params& param) {
   (void)param;
   TakeParts();
   Subscribe();
+  HostReward();
   if (UIGroup) UIGroup->alpha = 1;
   ObjectUtil& objects = ObjectUtil::Instance();
   objects.UILevel = engine::Handle<engine::GameObject>(gameObject());
@@ -92,11 +117,32 @@ void UILevel::OnEnter(const Params& param) {
   if (RookieBtn) RookieBtn->SetActive(true);
 }
 
+void UILevel::HostReward() {
+  if (reward_requested_) return;
+  reward_requested_ = true;
+  engine::Handle<UILevel> self(this);
+  ResManager::Instance().Load<engine::Template>(
+      kRewardTemplate,
+      [self](std::shared_ptr<const engine::Template> tpl) {
+        if (UILevel* p = self.Get(); p && tpl) tpl->Instantiate(p->gameObject());
+      },
+      ResLoadType::ADDRESS_ABLES);
+}
+
 void UILevel::SetStartAnim() {
   engine::Handle<UILevel> self(this);
-  engine::Tweens::Sequence().AppendInterval(0.2f).AppendCallback([self] {
+  engine::SequenceRef seq = engine::Tweens::Sequence();
+  for (auto& a : MainAnims)
+    if (UIMainAnim* anim = a.Get())
+      if (engine::TweenRef t = anim->ToStart()) seq.Append(t);
+  seq.AppendInterval(0.2f).AppendCallback([self] {
     if (UILevel* p = self.Get()) p->OfferExtraPlace();
   });
+}
+
+void UILevel::SetEndAnim() {
+  for (auto& a : MainAnims)
+    if (UIMainAnim* anim = a.Get()) anim->ToEnd();
 }
 
 void UILevel::OfferExtraPlace() {
@@ -194,17 +240,134 @@ void UILevel::OnClickUndo() {
     activity.SynCacheData();
     return;
   }
+  auto noUndo = [] { ComUtil::Tips(LangController::Convert(kNoUndoTip), kTipSeconds); };
   if (BagService::Instance().GetPropsNum(kUndoProp) > 0) {
     if (tray.IsUndo()) {
       UseProp(kUndoProp);
       tray.undo({}, false);
     } else {
-      ComUtil::Tips(LangController::Convert(kNoUndoTip), kTipSeconds);
+      noUndo();
     }
     return;
   }
-  // Buying with coins needs the shop's item table, which this build does not load yet: the tap
-  // is ignored.
+  const std::optional<float> price = Price(kUndoProp);
+  if (!price) return;
+  if (*price > GameUserService::Instance().Coin()) {
+    GoShop(kUndoProp);
+  } else if (tray.IsUndo()) {
+    tray.undo({}, false);
+    UseGoldProp(kUndoProp, static_cast<int>(*price));
+  } else {
+    noUndo();
+  }
+}
+
+void UILevel::OnClickRookie() { HomeGiftController::Instance().OpenRookieGift({}); }
+
+std::optional<float> UILevel::Price(int propId) const {
+  const auto& table = ShopController::Instance().propsCnfs;
+  if (!table) return std::nullopt;
+  for (const PropsCnf& row : *table)
+    if (row.ID == propId) return row.Price;
+  return std::nullopt;
+}
+
+bool UILevel::Clearable() {
+  return LevelController::Instance().GetRandPropClear(1, nullptr).size() >= 3;
+}
+
+void UILevel::GoShop(int propId) { ShopController::Instance().OnClickPropsPurchase(propId); }
+
+void UILevel::OnClickLoupe() {
+  GameUserService& user = GameUserService::Instance();
+  if (user.Lv() < 2) return;
+  LevelController& level = LevelController::Instance();
+  ActivityService& activity = ActivityService::Instance();
+  auto nothing = [] { ComUtil::Tips(LangController::Convert(kNothingToClearTip), kTipSeconds); };
+  if (activity.GuideID() == 140) {
+    engine::Handle<UILevel> self(this);
+    level.OnClickProps10001([self] {
+      UILevel* p = self.Get();
+      if (!p) return;
+      engine::StartCoroutine(p, HammerGuideRoutine());
+    });
+    return;
+  }
+  if (BagService::Instance().GetPropsNum(kHammerProp) > 0) {
+    if (!Clearable()) return nothing();
+    level.OnClickProps10001();
+    UseProp(kHammerProp);
+    return;
+  }
+  const std::optional<float> price = Price(kHammerProp);
+  if (!price) return;
+  if (*price <= user.Coin()) {
+    if (!Clearable()) return nothing();
+    engine::Handle<UILevel> self(this);
+    const int cost = static_cast<int>(*price);
+    level.OnClickProps10001([self, cost] {
+      if (UILevel* p = self.Get()) p->UseGoldProp(kHammerProp, cost);
+    });
+    return;
+  }
+  GoShop(kHammerProp);
+}
+
+void UILevel::OnClickAlign() {
+  GameUserService& user = GameUserService::Instance();
+  if (user.Lv() < 3) return;
+  LevelController& level = LevelController::Instance();
+  ActivityService& activity = ActivityService::Instance();
+  engine::Handle<UILevel> self(this);
+  if (activity.GuideID() == 150) {
+    level.OnClickProps10002([] {
+      ActivityService::Instance().SetGuideID(-1);
+      ActivityService::Instance().SynCacheData();
+    });
+    return;
+  }
+  if (BagService::Instance().GetPropsNum(kShuffleProp) > 0) {
+    level.OnClickProps10002([self] {
+      if (UILevel* p = self.Get()) p->UseProp(kShuffleProp);
+    });
+    return;
+  }
+  const std::optional<float> price = Price(kShuffleProp);
+  if (!price) return;
+  if (*price <= user.Coin()) {
+    const int cost = static_cast<int>(*price);
+    level.OnClickProps10002([self, cost] {
+      if (UILevel* p = self.Get()) p->UseGoldProp(kShuffleProp, cost);
+    });
+    return;
+  }
+  GoShop(kShuffleProp);
+}
+
+void UILevel::OnClickColorBall() {
+  GameUserService& user = GameUserService::Instance();
+  if (user.Lv() < 4) return;
+  LevelController& level = LevelController::Instance();
+  ActivityService& activity = ActivityService::Instance();
+  auto nothing = [] { ComUtil::Tips(LangController::Convert(kNothingToClearTip), kTipSeconds); };
+  if (activity.GuideID() == 160) {
+    activity.SetGuideID(-1);
+    level.OnClickProps10004();
+    activity.SynCacheData();
+    return;
+  }
+  if (BagService::Instance().GetPropsNum(kColorBallProp) > 0) {
+    if (!Clearable()) return nothing();
+    UseProp(kColorBallProp);
+    level.OnClickProps10004();
+    return;
+  }
+  const std::optional<float> price = Price(kColorBallProp);
+  if (!price) return;
+  if (*price > user.Coin()) return GoShop(kColorBallProp);
+  if (!Clearable()) return nothing();
+  level.OnClickProps10004();
+  UseGoldProp(kColorBallProp, static_cast<int>(*price));
 }
 
 void UILevel::UseProp(int propId) {
@@ -219,6 +382,7 @@ void UILevel::UseProp(int propId) {
 }
 
 void UILevel::UseGoldProp(int propId, int price) {
+  // The price is compared as the table gives it and charged as its whole part.
   GameUserService& user = GameUserService::Instance();
   if (user.Coin() < price) return;
   user.AddCoin(-price, "购买道具消耗propsId:" + std::to_string(propId));

@@ -5,13 +5,20 @@
 //
 // Template fields: those of UIEffectPanel, and "LevelText", "GoldNum", "ShowDebugText",
 // "ShowDebugText1", "ShowDebugText2" (Texts), "ShowContent", "AdGold", "RookieBtn" (objects),
-// "BottomBg" (rectangle), "SetBtn", "BuyGoldBtn", "AdGoldBtn", "RookieBtnBtn", "UndoBtn" (Buttons).
+// "BottomBg" (rectangle), "SetBtn", "BuyGoldBtn", "AdGoldBtn", "LoupeBtn", "AlignBtn", "ColorBallBtn", "UndoBtn" (Buttons; the starter-pack
+// button is RookieBtn's own),
+// "MainAnims" (UIMainAnim list, slid in one after another on opening).
+#include <optional>
+#include <vector>
+
 #include "engine/loop/loop.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "src/app/UIEffectPanel.h"
 
 namespace brelm {
+
+class UIMainAnim;
 
 class UILevel : public UIEffectPanel {
  public:
@@ -21,6 +28,12 @@ class UILevel : public UIEffectPanel {
   static constexpr float kTipSeconds = 0.8f;
   static constexpr int kUndoProp = 10003;
   static constexpr int kExtraPlaceProp = 10007;
+  static constexpr const char* kRewardTemplate = "Assets/UIPrefab/level/LevelReward.prefab";
+  static constexpr int kHammerProp = 10001;
+  static constexpr int kShuffleProp = 10002;
+  static constexpr int kColorBallProp = 10004;
+
+  std::vector<engine::Handle<UIMainAnim>> MainAnims;
 
   engine::Handle<engine::Text> LevelText;
   engine::Handle<engine::GameObject> ShowContent;
@@ -35,6 +48,9 @@ class UILevel : public UIEffectPanel {
   engine::Handle<engine::Button> BuyGoldBtn;
   engine::Handle<engine::Button> AdGoldBtn;
   engine::Handle<engine::Button> UndoBtn;
+  engine::Handle<engine::Button> LoupeBtn;
+  engine::Handle<engine::Button> AlignBtn;
+  engine::Handle<engine::Button> ColorBallBtn;
 
   std::string TypeName() const override { return kName; }
   void ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) override;
@@ -45,10 +61,15 @@ class UILevel : public UIEffectPanel {
   void OnClickBuyGold();
   void OnClickAdGold();
   void OnClickSet();
+  void OnClickRookie();
+  void OnClickLoupe();
+  void OnClickAlign();
+  void OnClickColorBall();
   void OnClickUndo();
   void UseProp(int propId);
   void UseGoldProp(int propId, int price);
   void SetStartAnim();
+  void SetEndAnim();
   void Init();
   void TestDebug();
   // The bottom banner when it fits: lifts the panel and the bottom bar.
@@ -60,7 +81,16 @@ class UILevel : public UIEffectPanel {
 
  private:
   void OfferExtraPlace();
+  // The coin price of a booster from the shop's item table; none before the table has arrived
+  // or when it lacks the row (the tap is then ignored).
+  std::optional<float> Price(int propId) const;
+  // At least one whole triple can be cleared without the tray filling.
+  bool Clearable();
+  void GoShop(int propId);
   void Subscribe();
+  // The live-event counters along the bottom bar: their template is loaded once and kept.
+  void HostReward();
+  bool reward_requested_ = false;
   bool subscribed_ = false;
 };
 

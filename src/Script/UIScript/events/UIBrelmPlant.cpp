@@ -1,0 +1,2 @@
+#include "src/Script/UIScript/events/UIBrelmPlant.h"
+

@@ -1,0 +1,1 @@
+#include "src/level/flow/FinishAnimController.h"

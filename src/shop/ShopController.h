@@ -1,0 +1,67 @@
+#pragma once
+// The shop's two tables (packs and coin prices) and every grant the shop panels make: packs and
+// coin rows of the shop table, boosters and energy bought with coins, energy for a video.
+// Purchases never grant on credit: a player short of coins gets nothing and pays nothing.
+#include <any>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/Script/Config/model/PropsClass.h"
+#include "src/Script/Config/model/PropsCnf.h"
+#include "src/Script/Config/model/ShopCnf.h"
+#include "src/app/BaseController.h"
+
+namespace brelm {
+
+class ShopController : public BaseController<ShopController> {
+ public:
+  static constexpr const char* kShopCnfPath = "Assets/Config/JsonCnf/shop/ShopCnf.json";
+  static constexpr const char* kPropsCnfPath = "Assets/Config/JsonCnf/shop/PropsCnf.json";
+  static constexpr const char* kParticle = "Assets/OtherPrefab/RewardLizi/lizigoumaizakai";
+
+  std::optional<std::vector<ShopCnf>> shopCnfs;
+  std::optional<std::vector<PropsCnf>> propsCnfs;
+  // The season-pass hook; one subscriber per pass item the shop page builds.
+  std::vector<std::function<void(bool)>> PassAction;
+  // The continuation of the shop panel that is open; grants read it, never clear it.
+  std::function<void()> CallBack;
+
+  void GetShopCnf(std::function<void()> call = {});
+  void GetPropsCnf(std::function<void()> call = {});
+  // The price row of an item, none when the table is not loaded or lacks it.
+  const PropsCnf* FindPropsCnf(int id) const;
+
+  void OnClickGiftItem(int index);
+  void OnClickLevelGiftItem(int index);
+  void OnClickGoldItem(int index);
+
+  // Answer whether the grant went ahead (false when refused: short of coins, energy full...).
+  bool PropsPurchase(int propsId, int num, int price);
+  bool EnergyPurchase(int propsId, int num, int price, std::function<void()> call = {});
+  bool EnergyPurchaseAD(int propsId, int num, int price, std::function<void()> call = {});
+  void FreeEnergyAD();
+  void OnClickPropsPurchase(int propsId);
+
+  void OnClickPassItem();
+  void RaisePassAction(bool active);
+  void OnClickDetails() {}
+  void OnClickMore() {}
+  void PlayItemAnim() {}
+
+  // Tests: forget the tables and hooks.
+  void Reset();
+
+ private:
+  friend class Singleton<ShopController>;
+  ShopController() = default;
+
+  const ShopCnf* Row(int index, const char* who) const;
+  void GrantRowCoins(const ShopCnf& row, int index);
+  // Refusals shared by the energy refills; true when the refill may go ahead.
+  bool EnergyRefillAllowed() const;
+  void AddEnergyEntry(int propsId, int num);
+};
+
+}  // namespace brelm

@@ -1,0 +1,194 @@
+// The gift offers' decisions on a stood-still clock: when each one pops, what it stores, and
+// where the fail flow goes once the offer is granted or closed. The panels are watched through
+// the controller's panel hooks; a pop-up missing from the registry never pops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/Script/UIScript/level/LevelReward.h"
+#include "src/app/ScriptUtil.h"
+#include "src/shop/GiftPopController.h"
+#include "tests/src/data/data_fixture.h"
+
+namespace brelm {
+namespace {
+
+class GiftDecision : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::ResetWorld();
+    TimeUtil::NowTime = testing::kNow;
+    GiftPopController& gift = GiftPopController::Instance();
+    gift.ResetRun();
+    gift.PanelListed = [this](const std::string&) { return listed; };
+    gift.ShowPanel = [this](const std::string& p, std::function<void()> shown) {
+      shows.push_back(p);
+      if (shown) shown();
+    };
+    gift.HidePanel = [this](const std::string& p) { hides.push_back(p); };
+    GameUserService::Instance().GetCurUser("China", "cn", "Ann", nullptr);
+    RecordService::Instance().Get(nullptr);
+    AchiService::Instance().Get(nullptr);
+  }
+  void TearDown() override { GiftPopController::Instance().ResetRun(); }
+
+  void Coins(int n) { GameUserService::Instance().AddCoin(n - GameUserService::Instance().Coin(), "test"); }
+  void Energy(int n) { GameUserService::Instance().SetEnergy(n, "test"); }
+
+  // Runs a decision and tells whether it popped (false: the callback heard false at once).
+  template <class Decide>
+  bool Popped(Decide decide) {
+    int answers = 0;
+    bool answer = true;
+    decide([&](bool v) {
+      ++answers;
+      answer = v;
+    });
+    const bool popped = answers == 0;
+    EXPECT_TRUE(popped || !answer) << "a decision answers only false";
+    return popped;
+  }
+
+  bool listed = true;
+  std::vector<std::string> shows, hides;
+};
+
+TEST_F(GiftDecision, CoinOfferWaitsTwoMinutesBelow900CoinsAndFiveFromThere) {
+  struct Case {
+    int coins;
+    int64_t elapsed;
+    bool pops;
+  };
+  for (const Case& c : {Case{899, 120, false}, Case{899, 121, true}, Case{900, 121, false},
+                        Case{900, 300, false}, Case{900, 301, true}}) {
+    SCOPED_TRACE(std::to_string(c.coins) + " coins, " + std::to_string(c.elapsed) + " s");
+    Coins(c.coins);
+    RecordService::Instance().SetGoldGiftTime(testing::kNow - c.elapsed);
+    shows.clear();
+    EXPECT_EQ(Popped([](auto cb) { GiftPopController::Instance().JudgeGoldGift(cb, 0); }), c.pops);
+    EXPECT_EQ(shows == std::vector<std::string>{"UIGoldGiftPop"}, c.pops);
+    EXPECT_EQ(RecordService::Instance().GoldGiftTime(), c.pops ? testing::kNow : testing::kNow - c.elapsed);
+  }
+}
+
+TEST_F(GiftDecision, FirstCoinOfferShowsRowZeroAndHidesTheFailPanel) {
+  Coins(100);
+  ASSERT_TRUE(Popped([](auto cb) { GiftPopController::Instance().JudgeGoldGift(cb, 1); }));
+  EXPECT_EQ(GiftPopController::Instance().GoldGiftIndex, 0);
+  EXPECT_FLOAT_EQ(RecordService::Instance().GoldGift2Prob(), 0.7f);
+  EXPECT_EQ(hides, std::vector<std::string>{"UIGameFail"});
+  EXPECT_TRUE(GiftPopController::Instance().IsPopupUI);
+}
+
+TEST_F(GiftDecision, AnOfferWhosePanelIsNotRegisteredDoesNotPopAndStoresNothing) {
+  listed = false;
+  Coins(100);
+  Energy(0);
+  GiftPopController& gift = GiftPopController::Instance();
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); }));
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeEnergyGift(cb); }));
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeKingGift(cb); }));
+  EXPECT_TRUE(shows.empty());
+  EXPECT_TRUE(hides.empty());
+  EXPECT_EQ(RecordService::Instance().GoldGiftTime(), 0);
+  EXPECT_EQ(RecordService::Instance().EnergyGiftTime(), 0);
+  EXPECT_EQ(RecordService::Instance().KingGiftPopNum(), 0);
+  EXPECT_FALSE(gift.AwardCall);
+}
+
+TEST_F(GiftDecision, CoinOfferOutcomesLeadToTheRightFailPanel) {
+  struct Case {
+    int type;
+    bool granted;
+    int reward;
+    const char* next;
+  };
+  auto* holder = engine::GameObject::Create("Rewards");
+  holder->AddComponent<LevelReward>();
+  ASSERT_TRUE(ScriptUtil::LevelReward);
+  for (const Case& c : {Case{1, true, 0, "UIGameFail"}, Case{1, false, 0, "UIGameFail3"},
+                        Case{0, true, 0, "UIGameFail3"}, Case{0, true, 3, "UIGameFail2"},
+                        Case{0, false, 3, "UIGameFail3"}}) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.granted ? " granted" : " closed") + " reward " +
+                 std::to_string(c.reward));
+    ScriptUtil::LevelReward->RewardID = {20000};
+    ScriptUtil::LevelReward->RewardNum = {c.reward};
+    Coins(100);
+    RecordService::Instance().SetGoldGiftTime(0);
+    GiftPopController& gift = GiftPopController::Instance();
+    ASSERT_TRUE(Popped([&](auto cb) { gift.JudgeGoldGift(cb, c.type); }));
+    const float prob = RecordService::Instance().GoldGift2Prob();
+    shows.clear();
+    gift.ExeAwardCall(c.granted);
+    EXPECT_EQ(shows, std::vector<std::string>{c.next});
+    // A grant lowers the chance of row 2 by 0.1; a closed offer leaves it.
+    EXPECT_NEAR(RecordService::Instance().GoldGift2Prob(), c.granted ? prob - 0.1f : prob, 1e-6);
+    gift.ExeAwardCall(true);
+    EXPECT_EQ(shows.size(), 1u) << "the continuation runs once";
+  }
+  engine::Destroy(holder);
+}
+
+TEST_F(GiftDecision, EnergyOfferNeedsNoEnergyNoUnlimitedTimeAndNoOfferInThisFlow) {
+  struct Case {
+    const char* what;
+    int energy;
+    bool freeEnergy;
+    int64_t elapsed;
+    bool afterCoinPop;
+    bool pops;
+  };
+  for (const Case& c : {Case{"due", 0, false, 121, false, true}, Case{"one energy", 1, false, 121, false, false},
+                        Case{"unlimited", 0, true, 121, false, false}, Case{"too soon", 0, false, 120, false, false},
+                        Case{"after a coin offer", 0, false, 121, true, false}}) {
+    SCOPED_TRACE(c.what);
+    GiftPopController& gift = GiftPopController::Instance();
+    Energy(c.energy);
+    TimeUtil::IsFreePhy = c.freeEnergy;
+    Coins(c.afterCoinPop ? 100 : 5000);
+    RecordService::Instance().SetGoldGiftTime(testing::kNow - 10);
+    RecordService::Instance().SetEnergyGiftTime(testing::kNow - c.elapsed);
+    if (c.afterCoinPop) RecordService::Instance().SetGoldGiftTime(0);
+    // The coin decision of the first panel always comes first in a fail flow.
+    Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); });
+    shows.clear();
+    hides.clear();
+    EXPECT_EQ(Popped([&](auto cb) { gift.JudgeEnergyGift(cb); }), c.pops);
+    EXPECT_EQ(shows == std::vector<std::string>{"UIEnergyGiftPop"}, c.pops);
+    EXPECT_EQ(hides == std::vector<std::string>{"UIGameFail3"}, c.pops);
+    TimeUtil::IsFreePhy = false;
+  }
+}
+
+TEST_F(GiftDecision, ClosedEnergyOfferGoesHomeAndHidesTheLevel) {
+  GiftPopController& gift = GiftPopController::Instance();
+  Energy(0);
+  Coins(5000);
+  RecordService::Instance().SetGoldGiftTime(testing::kNow);
+  Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); });
+  ASSERT_TRUE(Popped([&](auto cb) { gift.JudgeEnergyGift(cb); }));
+  EXPECT_EQ(gift.EnergyGiftIndex, 0);
+  EXPECT_FLOAT_EQ(RecordService::Instance().EnergyGift1Prob(), 0.3f);
+  shows.clear();
+  hides.clear();
+  gift.ExeAwardCall(false);
+  EXPECT_EQ(shows, std::vector<std::string>{"UIMainControl"});
+  EXPECT_EQ(hides, std::vector<std::string>{"UILevel"});
+}
+
+TEST_F(GiftDecision, KingOfferNeverPopsRightAfterStartAndEndsTheChanceOfAnother) {
+  GiftPopController& gift = GiftPopController::Instance();
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeKingGift(cb); })) << "the flag is set at start";
+  Coins(5000);
+  RecordService::Instance().SetGoldGiftTime(testing::kNow);
+  Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); });
+  ASSERT_FALSE(gift.IsPopupUI);
+  EXPECT_TRUE(Popped([&](auto cb) { gift.JudgeKingGift(cb); }));
+  EXPECT_EQ(RecordService::Instance().KingGiftPopNum(), 1);
+  EXPECT_EQ(gift.KingGiftIndex.size(), 2u);
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeKingGift(cb); }));
+}
+
+}  // namespace
+}  // namespace brelm

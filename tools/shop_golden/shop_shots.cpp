@@ -1,0 +1,130 @@
+#include "tools/shop_golden/shop_shots.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <any>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "engine/host/host.h"
+#include "engine/loop/loop.h"
+#include "engine/render/render.h"
+#include "engine/ui/graphic.h"
+#include "src/app/GameObjectSp.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/ObjectUtil.h"
+#include "src/app/StartTypes.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/GameUserService.h"
+#include "src/shop/RewardController.h"
+#include "src/ui/LangController.h"
+#include "tests/src/levelscreens/level_taps.h"
+
+namespace brelm {
+
+using namespace engine;
+
+namespace {
+
+// Past the items' float-in (at most 2 s); the loop that follows is seeded too.
+constexpr double kSettleSeconds = 2.5;
+
+bool HomeUp() { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }
+
+bool OpenShot(const std::string& name) {
+  UIMananger& ui = UIMananger::Instance();
+  if (name == "reward_four") {
+    // Only the pop-up is under test: the home screen beneath makes way for a plain backdrop, so
+    // that the image does not change whenever the home screen does.
+    ui.CloseAll();
+    if (GameObject* root = ObjectUtil::Instance().UICanvas.Get()) {
+      GameObject* bg = GameObject::Create("ShotBackdrop", root);
+      bg->transform()->StretchToParent();
+      bg->SetAsFirstSibling();
+      Image* img = bg->AddComponent<Image>();
+      GameObjectSp::SetSprite(img, "Assets/UITexture/bg/sky_garden.png");
+    }
+    RewardController& q = RewardController::Instance();
+    q.ClearRewardList();
+    q.AddRewardList(PropsClass{std::string(), 10001, 3});
+    q.AddRewardList(PropsClass{std::string(), 10002, 2});
+    q.AddRewardList(PropsClass{std::string(), 10004, 1});
+    q.AddRewardList(PropsClass{std::string(), 10005, 1800});
+    ui.ShowByName("UIReward");
+    return true;
+  }
+  if (name == "level_shop") {
+    ui.ShowByName("UILevelShop");
+    return true;
+  }
+  if (name == "props_purchase") {
+    GameUserService::Instance().AddCoin(1000 - GameUserService::Instance().Coin(), "shot");
+    ui.ShowByName("UIPropsPurchase", {}, {std::any(10001)});
+    return true;
+  }
+  if (name == "energy_purchase") {
+    GameUserService::Instance().AddCoin(300 - GameUserService::Instance().Coin(), "shot");
+    ui.ShowByName("UIPropsPurchase", {}, {std::any(10006)});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const std::vector<ShopShot>& ShopShots() {
+  static const std::vector<ShopShot> shots = {{"reward_four", true, 404u},
+                                              {"level_shop", false, 7u},
+                                              {"props_purchase", false, 7u},
+                                              {"energy_purchase", false, 7u}};
+  return shots;
+}
+
+Bitmap RenderShopShot(const ShopShot& shot, const std::string& work_dir,
+                      const std::string& language) {
+  const std::filesystem::path dir = std::filesystem::path(work_dir) / (shot.name + "-data");
+  const std::filesystem::path png = std::filesystem::path(work_dir) / (shot.name + ".png");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::remove(png);
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return {};
+  if (pid == 0) {
+    HostOptions o;
+    o.headless = true;
+    o.frames = 0;
+    o.width = 540;
+    o.height = 960;
+    o.dataDir = dir.string();
+    o.screenshot = png.string();
+    bool shown = false;
+    int rc = Host::Run(o, [&](Host&) {
+      GlobalUtil::Seed(shot.seed);
+      BootGame();
+      if (!testing::AdvanceUntil(HomeUp, 20)) return;
+      for (int i = 0; i < LangController::kLanguageCount; ++i)
+        if (LangController::LangType[i] == language) {
+          bool switched = false;
+          LangController::InitConfig(i, [&] { switched = true; });
+          testing::AdvanceUntil([&] { return switched; }, 5);
+        }
+      testing::AdvanceUntil([] { return false; }, 0.5);
+      GlobalUtil::Seed(shot.seed);
+      if (!OpenShot(shot.name)) return;
+      // The backdrop's sprite arrives a frame later; the pop-up's own timing starts at its open.
+      shown = true;
+      Loop::Get().Advance(kSettleSeconds);
+    });
+    if (!shown) std::fprintf(stderr, "%s: the home screen never came up\n", shot.name.c_str());
+    std::fflush(nullptr);
+    _exit(rc == 0 && shown ? 0 : 1);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return LoadImageFile(png);
+}
+
+}  // namespace brelm
