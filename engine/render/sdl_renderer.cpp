@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -191,6 +192,7 @@ class SdlRenderer : public Renderer {
       o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
       o.tex_coord = {v.uv.x, v.uv.y};
     }
+    if (IsQuadGrid(mesh)) SnapQuadGrid(mesh, t);
     if (t)
       SDL_SetTextureBlendMode(t, mode);
     else
@@ -199,6 +201,92 @@ class SdlRenderer : public Renderer {
                        mesh.indices.empty() ? nullptr : mesh.indices.data(),
                        int(mesh.indices.size()));
   }
+
+  // True for an indexed mesh of two or more upright quads, two triangles each (a nine-slice, a
+  // row of tiles): the meshes whose quads share edges.
+  static bool IsQuadGrid(const Mesh& mesh) {
+    const std::vector<int>& ix = mesh.indices;
+    if (ix.size() < 12 || ix.size() % 6 != 0) return false;
+    for (size_t q = 0; q < ix.size(); q += 6) {
+      // Two triangles (a b c) (a c d) or (a b c) (c d a) over four corners.
+      int corners[4] = {ix[q], ix[q + 1], ix[q + 2], -1};
+      for (size_t k = q + 3; k < q + 6; ++k)
+        if (ix[k] != corners[0] && ix[k] != corners[1] && ix[k] != corners[2]) {
+          if (corners[3] != -1) return false;
+          corners[3] = ix[k];
+        }
+      if (corners[3] == -1) return false;
+      float xs[2] = {mesh.vertices[size_t(corners[0])].pos.x, 0};
+      float ys[2] = {mesh.vertices[size_t(corners[0])].pos.y, 0};
+      int nx = 1, ny = 1;
+      for (int c = 1; c < 4; ++c) {
+        const PointF p = mesh.vertices[size_t(corners[c])].pos;
+        if (p.x != xs[0] && (nx == 1 || p.x != xs[1])) {
+          if (nx == 2) return false;
+          xs[nx++] = p.x;
+        }
+        if (p.y != ys[0] && (ny == 1 || p.y != ys[1])) {
+          if (ny == 2) return false;
+          ys[ny++] = p.y;
+        }
+      }
+    }
+    return true;
+  }
+
+  // SDL's software renderer copies each upright quad as a rectangle, cutting its corner and its
+  // size down to whole pixels one quad at a time (and its source rectangle to whole texels). Two
+  // quads that share an edge at a fraction then part by a pixel (a seam), and a source edge that
+  // lands a hair under its texel (float error) hands a texel of one slice to its neighbour. So
+  // every edge a quad starts on goes to the pixel SDL would start it on, a quad's far edge to
+  // where its neighbour starts (or, at the outside, where SDL would have ended it), and every
+  // source edge that means a whole texel safely onto it.
+  void SnapQuadGrid(const Mesh& mesh, SDL_Texture* t) {
+    std::map<float, float> xs, ys;  // edge -> snapped edge
+    std::map<float, float> x_ends, y_ends;  // far edge -> the start of its quad
+    for (size_t q = 0; q < mesh.indices.size(); q += 6) {
+      float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+      for (size_t k = q; k < q + 6; ++k) {
+        const SDL_FPoint p = vertices_[size_t(mesh.indices[k])].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+      }
+      xs[x0] = std::trunc(x0);
+      ys[y0] = std::trunc(y0);
+      x_ends[x1] = x0;
+      y_ends[y1] = y0;
+    }
+    auto snap = [](float v, const std::map<float, float>& starts,
+                   const std::map<float, float>& ends) {
+      if (auto it = starts.find(v); it != starts.end()) return it->second;
+      if (auto it = ends.find(v); it != ends.end())
+        return std::trunc(it->second) + std::trunc(v - it->second);
+      return v;
+    };
+    int tw = 0, th = 0;
+    if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    for (SDL_Vertex& v : vertices_) {
+      v.position.x = snap(v.position.x, xs, x_ends);
+      v.position.y = snap(v.position.y, ys, y_ends);
+      if (tw > 0 && th > 0) {
+        v.tex_coord.x = OnTexel(v.tex_coord.x, tw);
+        v.tex_coord.y = OnTexel(v.tex_coord.y, th);
+      }
+    }
+  }
+
+  // A uv that means texel edge n (within float error) nudged so that uv * size is n or a hair
+  // above, never below: SDL truncates it. 0 and 1 stay exact, so uvs never leave 0..1.
+  static float OnTexel(float uv, int size) {
+    const float f = uv * float(size);
+    const float n = std::round(f);
+    if (std::fabs(f - n) > kTexelSlack || n <= 0 || n >= float(size)) return uv;
+    float out = n / float(size);
+    while (out * float(size) < n) out = std::nextafter(out, 2.f);
+    return out;
+  }
+
+  static constexpr float kTexelSlack = 1.f / 256;
 
   // How many texels one output pixel covers along the first triangle's shorter-sampled edge;
   // 1 when the mesh gives no usable edge.

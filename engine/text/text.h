@@ -36,7 +36,9 @@ enum class TextAnchor {
 enum class Overflow { Overflow, Truncate };
 
 // Auto: paragraph direction from the first strong letter. Visual: the text is already in display
-// order (what RtlFix returns), so it is drawn left to right with no reordering.
+// order (what RtlFix returns), so it is drawn as it stands; a right-to-left paragraph that wraps
+// is still broken on its reading order (first words on the top line), each line keeping its
+// display order.
 enum class Direction { Auto, LeftToRight, RightToLeft, Visual };
 
 struct TextRequest {

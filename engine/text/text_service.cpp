@@ -75,6 +75,85 @@ struct Block {
   bool overflow_x = false;
 };
 
+// Clusters: a base character with its marks, joiners and modifiers; regional-indicator pairs
+// (flags) stay together. true = a cluster starts at this character.
+std::vector<bool> ClusterStarts(const std::vector<StyledChar>& chars) {
+  const size_t n = chars.size();
+  std::vector<bool> start(n, true);
+  for (size_t i = 1; i < n; ++i) {
+    const char32_t c = chars[i].cp, prev = chars[i - 1].cp;
+    bool extend = IsClusterExtender(c) && chars[i].sprite < 0;
+    if (prev == 0x200D && ScriptOf(c) == Script::Emoji) extend = true;
+    if (c >= 0x1F1E6 && c <= 0x1F1FF && prev >= 0x1F1E6 && prev <= 0x1F1FF) {
+      size_t run = 0;
+      for (size_t k = i; k-- > 0 && chars[k].cp >= 0x1F1E6 && chars[k].cp <= 0x1F1FF;) ++run;
+      extend = run % 2 == 1;
+    }
+    if (chars[i - 1].sprite >= 0) extend = false;
+    start[i] = !extend;
+  }
+  return start;
+}
+
+// A right-to-left paragraph handed over in display order (RtlFix's output) back in reading
+// order, with levels that reorder each line into exactly that display order again. Lines can
+// then be broken on the reading order, so the first words land on the top line; breaking the
+// display order instead fills the top line with the paragraph's end. Runs that read left to
+// right (Latin words, kept numbers) stay as they are; everything else is taken cluster by
+// cluster from the right, marks after their base. False (paragraph untouched) when the text
+// holds no right-to-left letter.
+bool VisualToReading(Paragraph& p) {
+  const size_t n = p.chars.size();
+  bool rtl = false;
+  std::vector<FriBidiChar> str(n);
+  for (size_t i = 0; i < n; ++i) {
+    str[i] = p.chars[i].cp;
+    const FriBidiCharType t = fribidi_get_bidi_type(str[i]);
+    if (t == FRIBIDI_TYPE_RTL || t == FRIBIDI_TYPE_AL) rtl = true;
+  }
+  if (!rtl) return false;
+  std::vector<FriBidiCharType> types(n);
+  std::vector<FriBidiBracketType> brackets(n);
+  std::vector<FriBidiLevel> levels(n);
+  fribidi_get_bidi_types(str.data(), FriBidiStrIndex(n), types.data());
+  fribidi_get_bracket_types(str.data(), FriBidiStrIndex(n), types.data(), brackets.data());
+  FriBidiParType dir = FRIBIDI_PAR_RTL;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), FriBidiStrIndex(n), &dir,
+                                          levels.data()) == 0)
+    return false;
+
+  const std::vector<bool> start = ClusterStarts(p.chars);
+  std::vector<std::pair<size_t, size_t>> clusters;  // [begin, end) in display order
+  for (size_t i = 0; i < n; ++i)
+    if (start[i]) clusters.emplace_back(i, i + 1);
+    else clusters.back().second = i + 1;
+  auto reads_ltr = [&](size_t k) { return (levels[clusters[k].first] & 1) == 0; };
+
+  std::vector<StyledChar> chars;
+  std::vector<int> out_levels;
+  chars.reserve(n);
+  out_levels.reserve(n);
+  for (size_t k = clusters.size(); k-- > 0;) {
+    size_t first = k;
+    if (reads_ltr(k))
+      while (first > 0 && reads_ltr(first - 1)) --first;
+    const int level = reads_ltr(k) ? 2 : 1;
+    for (size_t i = clusters[first].first; i < clusters[k].second; ++i) {
+      StyledChar c = p.chars[i];
+      // RtlFix mirrored brackets for display; the shaper mirrors right-to-left runs itself.
+      FriBidiChar mirrored = 0;
+      if (level == 1 && fribidi_get_mirror_char(c.cp, &mirrored)) c.cp = mirrored;
+      chars.push_back(c);
+      out_levels.push_back(level);
+    }
+    k = first;
+  }
+  p.chars = std::move(chars);
+  p.levels = std::move(out_levels);
+  p.base_level = 1;
+  return true;
+}
+
 }  // namespace
 
 struct TextService::Impl {
@@ -232,7 +311,9 @@ std::vector<Paragraph> TextService::Impl::Prepare(const TextRequest& req) {
     if (req.direction == Direction::RightToLeft) p.base_level = 1;
 
     // Bidi levels for the whole paragraph; lines are reordered after breaking.
-    if (n > 0 && req.direction != Direction::Visual) {
+    if (n > 0 && req.direction == Direction::Visual) {
+      VisualToReading(p);
+    } else if (n > 0) {
       std::vector<FriBidiChar> str(n);
       for (size_t i = 0; i < n; ++i) str[i] = p.chars[i].cp;
       std::vector<FriBidiCharType> types(n);
@@ -254,20 +335,7 @@ std::vector<Paragraph> TextService::Impl::Prepare(const TextRequest& req) {
       p.base_level = 0;
     }
 
-    // Clusters: a base character with its marks, joiners and modifiers; regional-indicator
-    // pairs (flags) stay together.
-    for (size_t i = 1; i < n; ++i) {
-      const char32_t c = p.chars[i].cp, prev = p.chars[i - 1].cp;
-      bool extend = IsClusterExtender(c) && p.chars[i].sprite < 0;
-      if (prev == 0x200D && ScriptOf(c) == Script::Emoji) extend = true;
-      if (c >= 0x1F1E6 && c <= 0x1F1FF && prev >= 0x1F1E6 && prev <= 0x1F1FF) {
-        size_t run = 0;
-        for (size_t k = i; k-- > 0 && p.chars[k].cp >= 0x1F1E6 && p.chars[k].cp <= 0x1F1FF;) ++run;
-        extend = run % 2 == 1;
-      }
-      if (p.chars[i - 1].sprite >= 0) extend = false;
-      p.cluster_start[i] = !extend;
-    }
+    p.cluster_start = ClusterStarts(p.chars);
 
     // Font slots per cluster. Shared characters (spaces, digits, punctuation) stay with the font
     // of the text around them when it has them, so a run is not split at every space.

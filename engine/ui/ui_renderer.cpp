@@ -175,12 +175,14 @@ bool UiRenderer::Draw(bool force) {
     ++skipped_;
     return false;
   }
-  last_signature_ = sig;
   renderer_.BeginFrame(clearColor);
   DrawVisitor v(renderer_);
   UiHierarchy::Walk(v);
   renderer_.EndFrame();
   ++drawn_;
+  // Drawing itself may touch what the signature reads (a text building its picture marks its
+  // mesh): take the signature of the tree as drawn, so an unchanged next frame is skipped.
+  last_signature_ = Signature();
   return true;
 }
 

@@ -232,7 +232,9 @@ void GlobalUtil::StartJudgeNet(const std::function<void(bool)>& call) {
 }
 
 std::mt19937& GlobalUtil::Rng() {
-  static std::mt19937 rng{std::random_device{}()};
+  // Seeded from the clock at first use; tests seed it themselves for repeatable deals.
+  static std::mt19937 rng{static_cast<uint32_t>(
+      std::chrono::system_clock::now().time_since_epoch().count())};
   return rng;
 }
 

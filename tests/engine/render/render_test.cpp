@@ -448,6 +448,76 @@ TEST(NineSlice, FollowsARotatedQuad) {
   EXPECT_NEAR(m.vertices[1].pos.y, 50, 1e-3);
 }
 
+// A 12 x 12 picture with 4-texel borders, each of its nine slices one flat colour.
+Bitmap NineColours() {
+  static const Rgb kSlices[3][3] = {{{200, 30, 30}, {30, 200, 30}, {30, 30, 200}},
+                                    {{200, 200, 30}, {30, 200, 200}, {200, 30, 200}},
+                                    {{120, 60, 0}, {0, 120, 60}, {60, 0, 120}}};
+  Bitmap bm(12, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const Rgb c = kSlices[y / 4][x / 4];
+      uint8_t* p = bm.at(x, y);
+      p[0] = uint8_t(c.r), p[1] = uint8_t(c.g), p[2] = uint8_t(c.b), p[3] = 255;
+    }
+  return bm;
+}
+
+// Sliced pictures at fractional places and sizes, drawn half-opaque over a colour none of the
+// slices has: a pixel the pieces miss shows the background, one two pieces cover is blended
+// twice. Both show up as a colour no single slice gives.
+TEST(NineSlice, PiecesMeetWithoutGapsOrOverlapsAtAnyPositionAndScale) {
+  const Bitmap picture = NineColours();
+  constexpr Rgb kBackground{0, 0, 0};
+  std::vector<Rgb> allowed;
+  for (int y = 0; y < 12; y += 4)
+    for (int x = 0; x < 12; x += 4) {
+      const uint8_t* p = picture.at(x, y);
+      allowed.push_back({(p[0] + 1) / 2, (p[1] + 1) / 2, (p[2] + 1) / 2});
+    }
+  struct Case {
+    int out_w, out_h;  // 540 x 960 is the headless screenshot
+    RectF rect;
+    float units_per_pixel;
+  } cases[] = {
+      {540, 960, {101.3f, 200.7f, 301.9f, 151.3f}, 1},
+      {540, 960, {33.35f, 47.65f, 77.77f, 63.31f}, 2.5f},
+      {540, 960, {12.9f, 500.1f, 500.45f, 40.33f}, 3.3f},
+      {540, 960, {700.49f, 1200.51f, 98.98f, 301.01f}, 7.1f},
+      {1080, 1920, {10.25f, 10.75f, 333.3f, 222.2f}, 1.7f},
+      {720, 1280, {55.55f, 66.66f, 444.4f, 123.4f}, 4.2f},
+      {333, 592, {17.1f, 29.9f, 611.7f, 433.3f}, 5.5f},
+  };
+  for (const Case& c : cases) {
+    auto r = CreateRenderer(RendererKind::Software, c.out_w, c.out_h);
+    ASSERT_TRUE(r);
+    TexturePtr tex = r->CreateTexture(picture);
+    r->BeginFrame(kBlack);
+    r->DrawNineSlice(tex, Quad::FromRect(c.rect), {4, 4, 4, 4}, {}, kWhite, 0.5f,
+                     c.units_per_pixel);
+    r->EndFrame();
+    const Bitmap shot = r->ReadPixels();
+    const float s = r->Scale();
+    // Every pixel wholly inside the rectangle but the last column and row: a copy may stop a
+    // pixel short of a rectangle's far edge, as a plain image does.
+    const int x0 = int(std::ceil(c.rect.x * s)), x1 = int(std::floor(c.rect.right() * s)) - 1;
+    const int y0 = int(std::ceil(c.rect.y * s)), y1 = int(std::floor(c.rect.bottom() * s)) - 1;
+    int bad = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const Rgb got = At(shot, x, y);
+        if (std::none_of(allowed.begin(), allowed.end(), [&](Rgb a) { return Near(got, a, 3); })) {
+          if (++bad <= 3)
+            ADD_FAILURE() << c.out_w << "x" << c.out_h << " rect " << c.rect.x << "," << c.rect.y
+                          << " " << c.rect.w << "x" << c.rect.h << " x" << c.units_per_pixel
+                          << ": pixel " << x << "," << y << " is " << got
+                          << (got == kBackground ? " (background)" : "");
+        }
+      }
+    EXPECT_EQ(bad, 0) << "in the case at " << c.rect.x << "," << c.rect.y;
+  }
+}
+
 TEST(Fill, LinearFillsCoverTheRightPart) {
   struct Case {
     FillMethod method;

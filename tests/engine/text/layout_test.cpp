@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/platform/log.h"
 #include "engine/text/font_chain.h"
+#include "engine/text/rtl_fix.h"
 #include "engine/text/text.h"
 #include "engine/text/unicode.h"
 
@@ -178,6 +181,73 @@ TEST(TextWrap, LinesFitTheBoxAndBreakOnlyWhereAllowed) {
     TextRequest unbounded = Req(c.text);
     EXPECT_GT(Service().Measure(unbounded).preferred_width, c.width);
     EXPECT_EQ(lay.preferred_width, Service().Measure(unbounded).lines[0].box.w);
+  }
+}
+
+// Right-to-left text handed over in display order (what RtlFix returns, drawn with
+// Direction::Visual) that wraps: each line must show exactly what its own words show alone, the
+// first words on the top line, every line against the right edge. The box is chosen between the
+// widths of the first `split` words and of one word more, so the break is known.
+TEST(TextWrap, DisplayOrderRightToLeftBreaksOnTheReadingOrder) {
+  const RtlOptions arabic{.farsi = false, .preserve_numbers = true};
+  const RtlOptions persian{};  // Persian digits, run with the letters
+  struct Case {
+    const char* name;
+    std::vector<std::string> words;
+    size_t split;  // words on the top line
+    RtlOptions options;
+  } cases[] = {
+      {"arabic", {"اجمع", "ثلاث", "قطع", "متشابهة", "لتفوز"}, 3, arabic},
+      {"arabic with numbers", {"المستوى", "12", "فيه", "250", "نقطة", "و", "3", "نجوم"}, 4, arabic},
+      {"number at the break", {"اربح", "1,250", "عملة", "اليوم"}, 2, arabic},
+      {"persian digits", {"مرحله", "۱۲", "سه", "کاشی", "بیاب"}, 3, persian},
+      {"latin phrase across the break", {"مرحبا", "Brelm", "Match", "جديد"}, 2, arabic},
+  };
+  auto join = [](const std::vector<std::string>& w, size_t a, size_t b) {
+    std::string s;
+    for (size_t i = a; i < b; ++i) s += (i > a ? " " : "") + w[i];
+    return s;
+  };
+  auto visual = [](const std::string& logical, const RtlOptions& o) {
+    TextRequest r = Req(RtlFix(logical, o));
+    r.direction = Direction::Visual;
+    r.alignment = TextAnchor::UpperRight;
+    return r;
+  };
+  // The pixels of one line's box.
+  auto line_pixels = [](const RenderedText& t, size_t line) {
+    const TextRect b = t.layout.lines[line].box;
+    std::vector<uint8_t> px;
+    for (int y = b.y; y < b.y + b.h; ++y)
+      for (int x = b.x; x < b.x + b.w; ++x) px.insert(px.end(), t.bitmap.at(x, y), t.bitmap.at(x, y) + 4);
+    return px;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t n = c.words.size();
+    const std::string top = join(c.words, 0, c.split), bottom = join(c.words, c.split, n);
+    const int top_w = Service().Measure(visual(top, c.options)).preferred_width;
+    const int more_w =
+        Service().Measure(visual(join(c.words, 0, c.split + 1), c.options)).preferred_width;
+    const int box = (top_w + more_w) / 2;
+    ASSERT_LE(Service().Measure(visual(bottom, c.options)).preferred_width, box)
+        << "the fixture's second line must fit the box";
+
+    TextRequest para = visual(join(c.words, 0, n), c.options);
+    para.box_width = box;
+    const RenderedText wrapped = Service().Render(para);
+    ASSERT_EQ(wrapped.layout.lines.size(), 2u);
+    const RenderedText alone[2] = {Service().Render(visual(top, c.options)),
+                                   Service().Render(visual(bottom, c.options))};
+    for (size_t i = 0; i < 2; ++i) {
+      const TextLine& l = wrapped.layout.lines[i];
+      EXPECT_TRUE(l.right_to_left) << "line " << i;
+      EXPECT_EQ(l.box.x + l.box.w, wrapped.layout.text_box.x + box) << "line " << i << " not right-aligned";
+      ASSERT_EQ(l.box.w, alone[i].layout.lines[0].box.w) << "line " << i;
+      ASSERT_EQ(l.box.h, alone[i].layout.lines[0].box.h) << "line " << i;
+      EXPECT_TRUE(line_pixels(wrapped, i) == line_pixels(alone[i], 0))
+          << "line " << i << " does not show " << (i == 0 ? top : bottom);
+    }
   }
 }
 

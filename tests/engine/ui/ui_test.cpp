@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/loop/loop.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/widgets.h"
 
@@ -308,6 +310,64 @@ TEST_F(UiTest, InputFieldTakesTypedTextWithinItsLimit) {
   EXPECT_FALSE(field->isFocused());
 }
 
+// A sliced image at fractional design positions and sizes, drawn by the UI renderer onto the
+// 540 x 960 headless screenshot over black: its nine pieces must cover every pixel inside its
+// rectangle (the picture is opaque everywhere), with no seam between them.
+TEST_F(UiTest, SlicedImagesShowNoSeamAtFractionalPositions) {
+  auto r = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(r);
+  UiRenderer ui(*r);
+  ui.clearColor = {0, 0, 0, 1};
+  // 20 x 14 texels, 5-texel borders (odd, so the half-size copy splits them): slices in shades
+  // of one warm colour, none of them black.
+  auto pixels = std::make_shared<Bitmap>(20, 14);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint8_t* p = pixels->at(x, y);
+      const int col = x < 5 ? 0 : x < 15 ? 1 : 2, row = y < 5 ? 0 : y < 9 ? 1 : 2;
+      p[0] = uint8_t(140 + 40 * col), p[1] = uint8_t(90 + 50 * row), p[2] = 60, p[3] = 255;
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->rect = {0, 0, 20, 14};
+  sprite->border = {5, 5, 5, 5};
+  sprite->textureWidth = 20;
+  sprite->textureHeight = 14;
+  sprite->pixels = pixels;
+  struct Case {
+    float x, y, w, h;  // centre and size, design units
+    float scale;
+  } cases[] = {
+      {300.3f, 700.7f, 401.9f, 151.3f, 1},      {541.1f, 1203.35f, 77.77f, 63.31f, 1},
+      {402.25f, 333.75f, 500.45f, 41.1f, 1.3f}, {700.49f, 1500.51f, 98.98f, 301.01f, 0.77f},
+      {540.6f, 960.4f, 481.1f, 93.3f, 2.1f},
+  };
+  for (const Case& c : cases) {
+    Image* img = Box("Sliced", root, c.x, c.y, c.w, c.h);
+    img->SetSprite(sprite);
+    img->type = Image::Type::Sliced;
+    img->transform()->localScale = {c.scale, c.scale};
+    ASSERT_TRUE(ui.Draw(true));
+    const Bitmap shot = r->ReadPixels();
+    const float px = r->Scale();
+    const float hw = c.w * c.scale / 2, hh = c.h * c.scale / 2;
+    const float top = 1920 - (c.y + hh), bottom = 1920 - (c.y - hh);
+    // Wholly inside, but the last column and row, which a copy may leave short (plain images too).
+    const int x0 = int(std::ceil((c.x - hw) * px)), x1 = int(std::floor((c.x + hw) * px)) - 1;
+    const int y0 = int(std::ceil(top * px)), y1 = int(std::floor(bottom * px)) - 1;
+    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= shot.width && y1 <= shot.height) << "off the screen";
+    int holes = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint8_t* p = shot.at(x, y);
+        if (p[0] < 100 && ++holes <= 3)
+          ADD_FAILURE() << "image at " << c.x << "," << c.y << " x" << c.scale
+                        << ": background at pixel " << x << "," << y;
+      }
+    EXPECT_EQ(holes, 0) << "image at " << c.x << "," << c.y;
+    img->gameObject()->SetActive(false);
+  }
+}
+
 TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
   auto r = CreateRenderer(RendererKind::Software, 270, 480);
   ASSERT_TRUE(r);
@@ -324,6 +384,19 @@ TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
   img->gameObject()->SetActive(false);
   EXPECT_TRUE(ui.Draw());
   EXPECT_EQ(ui.framesDrawn(), 4u);
+  // A changed text builds its picture while it is drawn: one frame, not two.
+  GameObject* label = GameObject::Create("Label", root);
+  label->transform()->sizeDelta = {400, 100};
+  Text* text = label->AddComponent<Text>();
+  text->SetText("9:59");
+  EXPECT_TRUE(ui.Draw());
+  EXPECT_FALSE(ui.Draw());
+  text->SetText("9:58");
+  EXPECT_TRUE(ui.Draw());
+  EXPECT_FALSE(ui.Draw());
+  EXPECT_EQ(ui.framesDrawn(), 6u);
+  label->SetActive(false);
+  EXPECT_TRUE(ui.Draw());
   Bitmap shot = r->ReadPixels();
   ASSERT_FALSE(shot.empty());
   // The image is gone: the centre shows the clear colour, not yellow.

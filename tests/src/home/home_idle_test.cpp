@@ -102,9 +102,8 @@ TEST(HomeIdle, AStillHomeScreenIsNotRedrawn) {
       BootGame();
       ASSERT_TRUE(testing::RunToQuietHome()) << "the home screen did not settle";
 
-      // A new player's starter energy counts down once a second: the one thing that moves.
-      // The engine draws a changed text on two frames (its rasterising marks the text changed
-      // again after the frame's comparison), so a tick may cost two frames, never more.
+      // A new player's starter energy counts down once a second: the one thing that moves, and
+      // each tick draws one frame.
       ASSERT_TRUE(TimeUtil::IsFreePhy);
       Watch ticking = WatchFrames(host, 600);
       int ticks = 0;
@@ -116,7 +115,7 @@ TEST(HomeIdle, AStillHomeScreenIsNotRedrawn) {
         else if (line.rfind("(gone)", 0) != 0) ++ticks;
       }
       EXPECT_GE(ticks, 9);
-      EXPECT_LE(ticking.drawn, 2u * uint64_t(ticks)) << ticking.changes;
+      EXPECT_LE(ticking.drawn, uint64_t(ticks)) << ticking.changes;
       EXPECT_EQ(others, "") << "changed besides the countdown";
 
       // The starter energy runs out: full energy, no countdown, nothing moves.
