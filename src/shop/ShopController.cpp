@@ -57,32 +57,30 @@ void ShowReward(std::string close, std::function<void()> after = {}) {
 
 }  // namespace
 
-void ShopController::GetShopCnf(std::function<void()> call) {
-  if (shopCnfs) {
+namespace {
+// A table read once per run: the first ask loads it, later asks are answered at once.
+template <class Row>
+void LoadOnce(std::optional<std::vector<Row>>& table, const char* path, std::function<void()> call) {
+  if (table) {
     if (call) call();
     return;
   }
-  ResManager::Instance().LoadJson<std::vector<ShopCnf>>(
-      kShopCnfPath,
-      [this, call = std::move(call)](const std::vector<ShopCnf>& rows) {
-        shopCnfs = rows;
+  ResManager::Instance().LoadJson<std::vector<Row>>(
+      path,
+      [&table, call = std::move(call)](const std::vector<Row>& rows) {
+        table = rows;
         if (call) call();
       },
       ResLoadType::ADDRESS_ABLES);
 }
+}  // namespace
+
+void ShopController::GetShopCnf(std::function<void()> call) {
+  LoadOnce(shopCnfs, kShopCnfPath, std::move(call));
+}
 
 void ShopController::GetPropsCnf(std::function<void()> call) {
-  if (propsCnfs) {
-    if (call) call();
-    return;
-  }
-  ResManager::Instance().LoadJson<std::vector<PropsCnf>>(
-      kPropsCnfPath,
-      [this, call = std::move(call)](const std::vector<PropsCnf>& rows) {
-        propsCnfs = rows;
-        if (call) call();
-      },
-      ResLoadType::ADDRESS_ABLES);
+  LoadOnce(propsCnfs, kPropsCnfPath, std::move(call));
 }
 
 const PropsCnf* ShopController::FindPropsCnf(int id) const {
