@@ -1,21 +1,13 @@
 #include "tools/fail_golden/fail_shots.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/host/host.h"
 #include "engine/loop/loop.h"
-#include "engine/render/render.h"
 #include "src/Script/UIScript/level/LevelReward.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/ScriptUtil.h"
 #include "src/app/StartTypes.h"
 #include "src/data/service/GameUserService.h"
 #include "tests/src/outcome_fail/fail_taps.h"
+#include "tools/shots/child_shot.h"
 
 namespace brelm {
 
@@ -47,41 +39,18 @@ const std::vector<FailShot>& FailShots() {
 }
 
 Bitmap RenderFailShot(const FailShot& shot, const std::string& work_dir) {
-  const std::filesystem::path dir = std::filesystem::path(work_dir) / (shot.name + "-data");
-  const std::filesystem::path png = std::filesystem::path(work_dir) / (shot.name + ".png");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::remove(png);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    // A fresh player takes the system's language: the image is the English one.
-    setenv("LANG", "en_US.UTF-8", 1);
-    HostOptions o;
-    o.headless = true;
-    o.frames = 0;  // the boot below runs the clock itself
-    o.width = 540;
-    o.height = 960;
-    o.dataDir = dir.string();
-    o.screenshot = png.string();
-    bool shown = false;
-    int rc = Host::Run(o, [&](Host&) {
-      GlobalUtil::Seed(shot.seed);
-      BootGame();
-      shown = ReachPanel(shot);
-      if (shown) Loop::Get().Advance(kSettleSeconds);
-      // The image checks the panel: the level screen behind it belongs to its own golden images.
-      if (UIPanel* level = UIMananger::Instance().Created("UILevel")) level->gameObject()->SetActive(false);
-      if (shown) Loop::Get().Advance(1.0 / 60);
-    });
-    if (!shown) std::fprintf(stderr, "%s: %s did not come up\n", shot.name.c_str(), shot.panel.c_str());
-    std::fflush(nullptr);
-    _exit(rc == 0 && shown ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return LoadImageFile(png);
+  // A fresh player takes the system's language: the image is the English one.
+  return RenderInChild({shot.name, work_dir, "en_US.UTF-8", shot.panel + " did not come up"}, [&] {
+    GlobalUtil::Seed(shot.seed);
+    BootGame();
+    bool shown = ReachPanel(shot);
+    if (shown) Loop::Get().Advance(kSettleSeconds);
+    // The image checks the panel: the level screen behind it belongs to its own golden images.
+    if (UIPanel* level = UIMananger::Instance().Created("UILevel"))
+      level->gameObject()->SetActive(false);
+    if (shown) Loop::Get().Advance(1.0 / 60);
+    return shown;
+  });
 }
 
 }  // namespace brelm

@@ -1,15 +1,6 @@
 #include "tools/home_golden/home_shots.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/host/host.h"
 #include "engine/loop/loop.h"
-#include "engine/render/render.h"
 #include "engine/ui/events.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/LoadController.h"
@@ -19,6 +10,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/src/levelscreens/level_taps.h"
+#include "tools/shots/child_shot.h"
 
 namespace brelm {
 
@@ -56,55 +48,29 @@ const std::vector<HomeShot>& PageShots() {
 }
 
 Bitmap RenderHomeShot(const HomeShot& shot, const std::string& work_dir) {
-  const std::filesystem::path dir = std::filesystem::path(work_dir) / (shot.name + "-data");
-  const std::filesystem::path png = std::filesystem::path(work_dir) / (shot.name + ".png");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::remove(png);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES"}) unsetenv(var);
-    setenv("LANG", shot.locale.c_str(), 1);
-    HostOptions o;
-    o.headless = true;
-    o.frames = 0;  // the boot below runs the clock itself
-    o.width = 540;
-    o.height = 960;
-    o.dataDir = dir.string();
-    o.screenshot = png.string();
-    bool settled = false;
-    int rc = Host::Run(o, [&](Host&) {
-      GlobalUtil::Seed(7u);
-      BootGame();
-      settled = testing::AdvanceUntil(HomeSettled, 20);
-      if (!settled) return;
-      Loop::Get().Advance(kSettleSeconds);
-      if (shot.page != 2 && SCUtil::srcollRectUpdata) {
-        SCUtil::srcollRectUpdata->SetPageIndex(shot.page);
-        Loop::Get().Advance(1.0);
+  return RenderInChild({shot.name, work_dir, shot.locale, "the home screen did not settle"}, [&] {
+    GlobalUtil::Seed(7u);
+    BootGame();
+    if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
+    Loop::Get().Advance(kSettleSeconds);
+    if (shot.page != 2 && SCUtil::srcollRectUpdata) {
+      SCUtil::srcollRectUpdata->SetPageIndex(shot.page);
+      Loop::Get().Advance(1.0);
+    }
+    if (shot.dragX != 0) {
+      // Pressed in the open sky between the counters and the house, then held.
+      EventSystem& es = EventSystem::Get();
+      Vec2 at{540, 1300};
+      es.PointerDown(at);
+      for (int i = 0; i < 10; ++i) {
+        at.x += shot.dragX / 10;
+        es.PointerMove(at);
+        Loop::Get().Advance(1.0 / 60);
       }
-      if (shot.dragX != 0) {
-        // Pressed in the open sky between the counters and the house, then held.
-        EventSystem& es = EventSystem::Get();
-        Vec2 at{540, 1300};
-        es.PointerDown(at);
-        for (int i = 0; i < 10; ++i) {
-          at.x += shot.dragX / 10;
-          es.PointerMove(at);
-          Loop::Get().Advance(1.0 / 60);
-        }
-        Loop::Get().Advance(0.2);
-      }
-    });
-    if (!settled) std::fprintf(stderr, "%s: the home screen did not settle\n", shot.name.c_str());
-    std::fflush(nullptr);
-    _exit(rc == 0 && settled ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return LoadImageFile(png);
+      Loop::Get().Advance(0.2);
+    }
+    return true;
+  });
 }
 
 }  // namespace brelm

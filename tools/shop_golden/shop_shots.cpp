@@ -1,16 +1,8 @@
 #include "tools/shop_golden/shop_shots.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <any>
-#include <cstdio>
-#include <filesystem>
-#include <functional>
 
-#include "engine/host/host.h"
 #include "engine/loop/loop.h"
-#include "engine/render/render.h"
 #include "engine/ui/graphic.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/GlobalUtil.h"
@@ -21,6 +13,7 @@
 #include "src/shop/RewardController.h"
 #include "src/ui/LangController.h"
 #include "tests/src/levelscreens/level_taps.h"
+#include "tools/shots/child_shot.h"
 
 namespace brelm {
 
@@ -84,47 +77,23 @@ const std::vector<ShopShot>& ShopShots() {
 
 Bitmap RenderShopShot(const ShopShot& shot, const std::string& work_dir,
                       const std::string& language) {
-  const std::filesystem::path dir = std::filesystem::path(work_dir) / (shot.name + "-data");
-  const std::filesystem::path png = std::filesystem::path(work_dir) / (shot.name + ".png");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::remove(png);
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    HostOptions o;
-    o.headless = true;
-    o.frames = 0;
-    o.width = 540;
-    o.height = 960;
-    o.dataDir = dir.string();
-    o.screenshot = png.string();
-    bool shown = false;
-    int rc = Host::Run(o, [&](Host&) {
-      GlobalUtil::Seed(shot.seed);
-      BootGame();
-      if (!testing::AdvanceUntil(HomeUp, 20)) return;
-      for (int i = 0; i < LangController::kLanguageCount; ++i)
-        if (LangController::LangType[i] == language) {
-          bool switched = false;
-          LangController::InitConfig(i, [&] { switched = true; });
-          testing::AdvanceUntil([&] { return switched; }, 5);
-        }
-      testing::AdvanceUntil([] { return false; }, 0.5);
-      GlobalUtil::Seed(shot.seed);
-      if (!OpenShot(shot.name)) return;
-      // The backdrop's sprite arrives a frame later; the pop-up's own timing starts at its open.
-      shown = true;
-      Loop::Get().Advance(kSettleSeconds);
-    });
-    if (!shown) std::fprintf(stderr, "%s: the home screen never came up\n", shot.name.c_str());
-    std::fflush(nullptr);
-    _exit(rc == 0 && shown ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return LoadImageFile(png);
+  return RenderInChild({shot.name, work_dir, "", "the home screen never came up"}, [&] {
+    GlobalUtil::Seed(shot.seed);
+    BootGame();
+    if (!testing::AdvanceUntil(HomeUp, 20)) return false;
+    for (int i = 0; i < LangController::kLanguageCount; ++i)
+      if (LangController::LangType[i] == language) {
+        bool switched = false;
+        LangController::InitConfig(i, [&] { switched = true; });
+        testing::AdvanceUntil([&] { return switched; }, 5);
+      }
+    testing::AdvanceUntil([] { return false; }, 0.5);
+    GlobalUtil::Seed(shot.seed);
+    if (!OpenShot(shot.name)) return false;
+    // The backdrop's sprite arrives a frame later; the pop-up's own timing starts at its open.
+    Loop::Get().Advance(kSettleSeconds);
+    return true;
+  });
 }
 
 }  // namespace brelm

@@ -1,15 +1,9 @@
 #include "tools/win_golden/win_shots.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <functional>
 
-#include <cstdio>
-#include <filesystem>
-
-#include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/settings.h"
-#include "engine/render/render.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_assets.h"
@@ -30,6 +24,7 @@
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
 #include "src/ui/MotionTypes.h"
+#include "tools/shots/child_shot.h"
 
 namespace brelm {
 
@@ -116,32 +111,8 @@ const std::vector<WinShot>& WinShots() {
 }
 
 Bitmap RenderWinShot(const WinShot& shot, const std::string& work_dir) {
-  const std::filesystem::path dir = std::filesystem::path(work_dir) / (shot.name + "-data");
-  const std::filesystem::path png = std::filesystem::path(work_dir) / (shot.name + ".png");
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::remove(png);
-  // The game's single instances live for a whole process: each shot gets a fresh one.
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return {};
-  if (pid == 0) {
-    HostOptions o;
-    o.headless = true;
-    o.frames = 0;  // the staging below runs the clock itself
-    o.width = 540;
-    o.height = 960;
-    o.dataDir = dir.string();
-    o.screenshot = png.string();
-    bool staged = false;
-    int rc = Host::Run(o, [&](Host&) { staged = Stage(shot); });
-    if (!staged) std::fprintf(stderr, "%s: the win panel was not staged\n", shot.name.c_str());
-    std::fflush(nullptr);
-    _exit(rc == 0 && staged ? 0 : 1);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return LoadImageFile(png);
+  return RenderInChild({shot.name, work_dir, "", "the win panel was not staged"},
+                       [&] { return Stage(shot); });
 }
 
 }  // namespace brelm

@@ -4,33 +4,23 @@
 // asset root with the game's art and ad templates plus a test panel for the no-ads offer.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/loop/loop.h"
-#include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/storage.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
-#include "engine/ui/ui_assets.h"
 #include "engine/ui/widgets.h"
 #include "src/Script/UIScript/shop/RegisterAdTypes.h"
-#include "src/app/ComUtil.h"
-#include "src/app/GameUtil.h"
 #include "src/app/GlobalUtil.h"
-#include "src/app/PanelTypes.h"
-#include "src/app/ResManager.h"
 #include "src/app/TrackUtil.h"
-#include "src/app/UIEffectPanel.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/AchiService.h"
 #include "src/data/service/SetService.h"
@@ -39,12 +29,13 @@
 #include "src/shop/MaxInters.h"
 #include "src/shop/MaxReward.h"
 #include "src/shop/ads/AdSdk.h"
-#include "src/ui/LangController.h"
-#include "src/ui/LangTypes.h"
+#include "tests/src/common/game_fixture.h"
 
 namespace brelm::adstest {
 
 namespace fs = std::filesystem;
+
+using gametest::RunUntil;
 
 // Stands in for the no-ads offer panel, which lands with later work.
 class NoAdsGiftPanel : public UIEffectPanel {
@@ -63,10 +54,7 @@ class NoAdsGiftPanel : public UIEffectPanel {
 class AdsEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Loop::Get().Reset();
-    engine::Loop::Get().SetClock(std::make_shared<engine::VirtualClock>());
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
+    gametest::ResetLoopAndWorld();
     engine::Settings::Get().Clear();
     ASSERT_TRUE(engine::Settings::Get().LoadDefaults());
     Set("ads.standin.ready_delay_seconds", 0.5);
@@ -77,20 +65,12 @@ class AdsEnv : public ::testing::Test {
     MakeAssetRoot();
     engine::AssetStore::Get().Reset();
     engine::AssetStore::Get().SetRoot(root_);
-    engine::RegisterUiTypes();
-    RegisterLangTypes();
-    RegisterPanelTypes();
+    gametest::RegisterBaseTypes();
     RegisterAdTypes();
-    engine::ComponentRegistry::Get().Register(NoAdsGiftPanel::kName,
-                                              [] { return std::make_unique<NoAdsGiftPanel>(); });
+    gametest::Reg<NoAdsGiftPanel>();
     NoAdsGiftPanel::enters = 0;
     NoAdsGiftPanel::lastParam.clear();
-    engine::UiScreen::Set(1920, 0, 1080, 1920);
-    GameUtil::Reset();
-    UIMananger::Instance().Reset();
-    ResManager::Instance().Reset();
-    ComUtil::Reset();
-    LangController::ResetForTests();
+    gametest::ResetPanelState();
 
     engine::App::SetDataDir(data_);
     ASSERT_TRUE(engine::Prefs::Open(data_ / "prefs.db"));
@@ -110,14 +90,8 @@ class AdsEnv : public ::testing::Test {
     AdvertUtil::Instance().VideoBeforeHook = nullptr;
     GlobalUtil::DEV_TEST = false;
     engine::App::SetMode(engine::PlatformMode::Editor);
-    UIMananger::Instance().Reset();
-    ComUtil::Reset();
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
-    engine::AssetStore::Get().Reset();
-    engine::Loop::Get().Reset();
-    engine::Settings::Get().Clear();
-    engine::Settings::Get().LoadDefaults();
+    gametest::TearDownPanels();
+    gametest::RestoreSettings();
     std::error_code ec;
     fs::remove_all(base_, ec);
   }
@@ -126,13 +100,6 @@ class AdsEnv : public ::testing::Test {
     engine::Settings::Get().Set(key, std::move(value));
   }
   static void Advance(double seconds) { engine::Loop::Get().Advance(seconds); }
-  static bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-    for (double t = 0; t < limit; t += 1.0 / 60) {
-      if (done()) return true;
-      engine::Loop::Get().Advance(1.0 / 60);
-    }
-    return done();
-  }
 
   // Init and run until the SDK is up and the wrappers have their first answers.
   void StartAds() {
@@ -164,8 +131,7 @@ class AdsEnv : public ::testing::Test {
     return out;
   }
 
-  fs::path base_ = fs::temp_directory_path() /
-                   ("brelm-ads-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+  fs::path base_ = gametest::UniqueTempPath("brelm-ads-");
   fs::path root_ = base_ / "assets";
   fs::path data_ = base_ / "data";
   engine::GameObject* canvas_ = nullptr;
@@ -193,8 +159,6 @@ class AdsEnv : public ::testing::Test {
       "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
       "components": [{"type": "CanvasGroup"}, {"type": "UINoAdsGift"}]})";
   }
-
-  inline static int counter_ = 0;
 };
 
 }  // namespace brelm::adstest

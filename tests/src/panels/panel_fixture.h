@@ -35,6 +35,7 @@
 #include "src/data/service/SetService.h"
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
+#include "tests/src/common/game_fixture.h"
 
 namespace brelm::paneltest {
 
@@ -68,11 +69,7 @@ class TempDir {
   inline static int counter_ = 0;
 };
 
-// The app-wide component for its frame waits only: no clock, no network time.
-class FrameWaits : public GlobalUtil {
- protected:
-  void Start() override { GlobalUtil::Instance = this; }
-};
+using gametest::FrameWaits;
 
 // A panel that counts what the manager does to it.
 class CountingPanel : public UIEffectPanel {
@@ -131,23 +128,13 @@ inline const char* kRegistry = R"({
 class PanelEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Loop::Get().Reset();
-    engine::Loop::Get().SetClock(std::make_shared<engine::VirtualClock>());
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
+    gametest::ResetLoopAndWorld();
     engine::AssetStore::Get().Reset();
-    engine::RegisterUiTypes();
-    RegisterLangTypes();
-    RegisterPanelTypes();
+    gametest::RegisterBaseTypes();
     RegisterTestPanels();
     RegisterSilentAudio();
-    engine::UiScreen::Set(1920, 0, 1080, 1920);
-    GameUtil::Reset();
-    UIMananger::Instance().Reset();
-    ResManager::Instance().Reset();
+    gametest::ResetPanelState();
     ObjectPool::Instance().Reset();
-    ComUtil::Reset();
-    LangController::ResetForTests();
     SoundManager::WaitSoundOnce = false;
     ASSERT_TRUE(engine::Prefs::Open(data_.path() / "prefs.db"));
     SetService::Instance().Unload();
@@ -175,12 +162,7 @@ class PanelEnv : public ::testing::Test {
 
   void TearDown() override {
     SoundManager::UseDevice(nullptr);
-    UIMananger::Instance().Reset();
-    ComUtil::Reset();
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
-    engine::AssetStore::Get().Reset();
-    engine::Loop::Get().Reset();
+    gametest::TearDownPanels();
     GameUtil::Reset();
     engine::UiScreen::Set(1920, 0, 1080, 1920);
   }
@@ -231,15 +213,11 @@ class PanelEnv : public ::testing::Test {
   TempDir assets_;
 
  private:
-  template <class T>
-  static void Reg() {
-    engine::ComponentRegistry::Get().Register(T::kName, [] { return std::make_unique<T>(); });
-  }
   static void RegisterTestPanels() {
-    Reg<PopupPanel>();
-    Reg<BarePanel>();
-    Reg<OtherPanel>();
-    Reg<MainPanel>();
+    gametest::Reg<PopupPanel>();
+    gametest::Reg<BarePanel>();
+    gametest::Reg<OtherPanel>();
+    gametest::Reg<MainPanel>();
   }
   // The host registers the "audio" kind on its own device; these tests have no host.
   void RegisterSilentAudio() {

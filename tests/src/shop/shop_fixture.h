@@ -9,35 +9,25 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/assets/assets.h"
 #include "engine/core/core.h"
 #include "engine/loop/loop.h"
-#include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/storage.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/screen.h"
-#include "engine/ui/ui_assets.h"
 #include "engine/ui/widgets.h"
 #include "src/Script/UIScript/shop/RegisterShopTypes.h"
 #include "src/Script/UIScript/shop/UIReward.h"
-#include "src/app/ComUtil.h"
 #include "src/app/GameObjectSp.h"
-#include "src/app/GameUtil.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/ObjectUtil.h"
-#include "src/app/PanelTypes.h"
 #include "src/app/PosUtil.h"
-#include "src/app/ResManager.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/TrackUtil.h"
-#include "src/app/UIEffectPanel.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/AchiService.h"
 #include "src/data/service/BagService.h"
@@ -46,60 +36,17 @@
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/RewardController.h"
 #include "src/shop/ShopController.h"
-#include "src/ui/LangController.h"
-#include "src/ui/LangTypes.h"
+#include "tests/src/common/game_fixture.h"
 
 namespace brelm::shoptest {
 
 namespace fs = std::filesystem;
 
-class StubPanel : public UIEffectPanel {
- public:
-  int enters = 0;
-  void OnEnter(const Params& p) override {
-    ++enters;
-    UIEffectPanel::OnEnter(p);
-  }
-};
+using gametest::LogLines;
+using gametest::RunUntil;
 
-#define BRELM_SHOP_STUB(Cls, Name)                          \
-  class Cls : public StubPanel {                            \
-   public:                                                  \
-    static constexpr const char* kName = Name;              \
-    std::string TypeName() const override { return kName; } \
-  }
-
-BRELM_SHOP_STUB(HomeStub, "UIMainControl");
-BRELM_SHOP_STUB(LowerStub, "UILower");
-
-class FrameWaits : public GlobalUtil {
- protected:
-  void Start() override { GlobalUtil::Instance = this; }
-};
-
-class LogLines {
- public:
-  LogLines() {
-    token_ = engine::Log::AddSink(
-        [this](engine::LogLevel, const std::string& l) { lines.push_back(l); });
-  }
-  ~LogLines() { engine::Log::RemoveSink(token_); }
-  int Count(const std::string& part) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  uint64_t token_ = 0;
-};
-
-inline std::string StubTemplate(const std::string& type) {
-  return R"({"name": ")" + type + R"(",
-    "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-    "components": [{"type": "CanvasGroup"}, {"type": ")" + type + R"("}]})";
-}
+BRELM_STUB_PANEL(HomeStub, "UIMainControl");
+BRELM_STUB_PANEL(LowerStub, "UILower");
 
 // Built once per process and kind: the game's files copied in (the store refuses links that
 // leave its root). Without the spark, the reward particle's template is left out.
@@ -108,19 +55,11 @@ inline fs::path ScratchRoot(bool withSpark) {
     fs::path r = fs::temp_directory_path() /
                  ("brelm_shop_assets_" + std::to_string(::getpid()) + (spark ? "" : "_nospark"));
     fs::remove_all(r);
-    const fs::path real = BRELM_ASSET_ROOT;
-    const auto opts = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-    std::vector<std::string> dirs = {"Assets/UIPrefab", "Assets/UITexture/common",
-                                     "Assets/UITexture/level", "Assets/UITexture/shop",
-                                     "Assets/Config/JsonCnf/shop"};
-    if (spark) dirs.push_back("Assets/OtherPrefab/RewardLizi");
-    for (const auto& d : dirs) {
-      fs::create_directories(r / d);
-      fs::copy(real / d, r / d, opts);
-    }
-    for (const char* stub : {"UIMainControl", "UILower"})
-      std::ofstream(r / "Assets/UIPrefab" / (std::string("Stub") + stub + ".prefab"))
-          << StubTemplate(stub);
+    gametest::CopyAssetDirs(r, {"Assets/UIPrefab", "Assets/UITexture/common",
+                                "Assets/UITexture/level", "Assets/UITexture/shop",
+                                "Assets/Config/JsonCnf/shop"});
+    if (spark) gametest::CopyAssetDirs(r, {"Assets/OtherPrefab/RewardLizi"});
+    gametest::WriteStubTemplates(r, {"UIMainControl", "UILower"});
     fs::create_directories(r / "Resources");
     std::ofstream(r / "Resources/UIPathInfo.json") << R"({
       "UIWait": {"Path": "Assets/UIPrefab/UIWait.prefab", "LoadType": 1},
@@ -141,10 +80,7 @@ class ShopEnv : public ::testing::Test {
   virtual bool WithSpark() const { return true; }
 
   void SetUp() override {
-    engine::Loop::Get().Reset();
-    engine::Loop::Get().SetClock(std::make_shared<engine::VirtualClock>());
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
+    gametest::ResetLoopAndWorld();
     engine::Settings::Get().Clear();
     ASSERT_TRUE(engine::Settings::Get().LoadDefaults());
     engine::App::SetMode(engine::PlatformMode::Editor);
@@ -153,18 +89,11 @@ class ShopEnv : public ::testing::Test {
 
     engine::AssetStore::Get().Reset();
     engine::AssetStore::Get().SetRoot(ScratchRoot(WithSpark()));
-    engine::RegisterUiTypes();
-    RegisterLangTypes();
-    RegisterPanelTypes();
+    gametest::RegisterBaseTypes();
     RegisterShopTypes();
-    Reg<HomeStub>();
-    Reg<LowerStub>();
-    engine::UiScreen::Set(1920, 0, 1080, 1920);
-    GameUtil::Reset();
-    UIMananger::Instance().Reset();
-    ResManager::Instance().Reset();
-    ComUtil::Reset();
-    LangController::ResetForTests();
+    gametest::Reg<HomeStub>();
+    gametest::Reg<LowerStub>();
+    gametest::ResetPanelState();
     ShopController::Instance().Reset();
     RewardController::Instance().ClearRewardList();
     RewardController::Instance().RewardCall.clear();
@@ -192,32 +121,19 @@ class ShopEnv : public ::testing::Test {
 
     canvas_ = engine::GameObject::Create("UICanvas");
     engine::UiScreen::MakeRootCanvas(canvas_);
-    engine::GameObject::Create("Global")->AddComponent<FrameWaits>();
+    engine::GameObject::Create("Global")->AddComponent<gametest::FrameWaits>();
     bool ready = false;
     UIMananger::Instance().Init([&] { ready = true; });
     ASSERT_TRUE(RunUntil([&] { return ready; }));
   }
 
   void TearDown() override {
-    UIMananger::Instance().Reset();
-    ComUtil::Reset();
-    engine::World::Get().Reset();
-    engine::Tweens::Reset();
-    engine::AssetStore::Get().Reset();
-    engine::Loop::Get().Reset();
-    engine::Settings::Get().Clear();
-    engine::Settings::Get().LoadDefaults();
+    gametest::TearDownPanels();
+    gametest::RestoreSettings();
     std::error_code ec;
     fs::remove_all(base_, ec);
   }
 
-  static bool RunUntil(const std::function<bool()>& done, double limit = 5) {
-    for (double t = 0; t < limit; t += 1.0 / 60) {
-      if (done()) return true;
-      engine::Loop::Get().Advance(1.0 / 60);
-    }
-    return done();
-  }
   static void Advance(double seconds) { RunUntil([] { return false; }, seconds); }
   static double Now() { return engine::Time::time(); }
 
@@ -248,17 +164,9 @@ class ShopEnv : public ::testing::Test {
     return o;
   }
 
-  fs::path base_ = fs::temp_directory_path() /
-                   ("brelm-shop-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+  fs::path base_ = gametest::UniqueTempPath("brelm-shop-");
   fs::path data_ = base_ / "data";
   engine::GameObject* canvas_ = nullptr;
-
- private:
-  template <class T>
-  static void Reg() {
-    engine::ComponentRegistry::Get().Register(T::kName, [] { return std::make_unique<T>(); });
-  }
-  inline static int counter_ = 0;
 };
 
 }  // namespace brelm::shoptest

@@ -1,12 +1,6 @@
 #include "src/Script/UIScript/level/UIGameFail3.h"
 
-#include <memory>
-
-#include "engine/ui/ui_assets.h"
 #include "src/Script/UIScript/level/UIGameFail.h"
-#include "src/app/GameObjectSp.h"
-#include "src/app/PathUtil.h"
-#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/AchiService.h"
 #include "src/data/service/GameUserService.h"
@@ -23,13 +17,10 @@ namespace brelm {
 
 void UIGameFail3::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
   UIEffectPanel::ReadFields(fields, ctx);
+  ReadRowFields(fields, ctx);
   using engine::TemplateContext;
   ctx.BindRef(TemplateContext::Field(fields, "UpMaskBtn"), UpMaskBtn);
   ctx.BindRef(TemplateContext::Field(fields, "LevelText"), LevelText);
-  ctx.BindRef(TemplateContext::Field(fields, "Grid"), Grid);
-  ctx.BindRef(TemplateContext::Field(fields, "Item"), Item);
-  ctx.BindRef(TemplateContext::Field(fields, "ClearAllTarget"), ClearAllTarget);
-  ctx.BindRef(TemplateContext::Field(fields, "DefautTarget"), DefautTarget);
   ctx.BindRef(TemplateContext::Field(fields, "StartBtn"), StartBtn);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
 }
@@ -53,31 +44,6 @@ void UIGameFail3::OnEnter(const Params& param) {
   InitUI();
   // A reopening after the energy pack counts as one more loss.
   RecordFail();
-}
-
-engine::Routine UIGameFail3::InitGrid() {
-  GameObjectSp::DestroyChild(Grid.Get());
-  co_await engine::WaitFixedStep{};
-  const std::vector<TargetCnf> targets = LevelController::Instance().FinishTarget;
-  if (targets.empty()) {
-    if (DefautTarget) DefautTarget->SetActive(false);
-    if (ClearAllTarget) ClearAllTarget->SetActive(true);
-  } else {
-    if (ClearAllTarget) ClearAllTarget->SetActive(false);
-    if (DefautTarget) DefautTarget->SetActive(true);
-    for (const TargetCnf& t : targets) {
-      if (!Item || !Grid) break;
-      engine::GameObject* row = engine::Instantiate(Item.Get());
-      if (auto* icon = GameObjectSp::Find<engine::Image>(row, "Icon"))
-        GameObjectSp::SetSprite(icon, PathUtil::Instance().GetGameIcon(t.id));
-      if (auto* num = GameObjectSp::Find<engine::Text>(row, "Num")) num->SetText("x" + std::to_string(t.num));
-      row->SetParent(Grid.Get(), false);
-      row->SetActive(true);
-      row->transform()->localScale = {1, 1, 1};
-    }
-  }
-  co_await engine::WaitEndOfFrame{};
-  rows_built_ = true;
 }
 
 void UIGameFail3::InitUI() {

@@ -3,27 +3,23 @@
 // the flying race and today's fail counter), shows the level's targets and offers a retry for
 // one energy or the way home. The energy gift offer may cut in on either button.
 //
-// Template fields: those of UIEffectPanel, and "UpMaskBtn", "ClearAllTarget", "DefautTarget",
-// "Grid", "Item" (objects; "Item" holds an Image "Icon" and a Text "Num"), "LevelText" (Text),
-// "StartBtn", "CloseBtn" (Buttons).
+// Template fields: those of UIEffectPanel and LevelTargetRows, and "UpMaskBtn" (object),
+// "LevelText" (Text), "StartBtn", "CloseBtn" (Buttons).
 #include "engine/loop/loop.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "src/Script/UIScript/level/LevelTargetRows.h"
 #include "src/app/UIEffectPanel.h"
 
 namespace brelm {
 
-class UIGameFail3 : public UIEffectPanel {
+class UIGameFail3 : public UIEffectPanel, public LevelTargetRows {
  public:
   static constexpr const char* kName = "UIGameFail3";
   static constexpr const char* kFailTrack = "user_event_level_fail";
 
   engine::Handle<engine::GameObject> UpMaskBtn;
   engine::Handle<engine::Text> LevelText;
-  engine::Handle<engine::GameObject> Grid;
-  engine::Handle<engine::GameObject> Item;
-  engine::Handle<engine::GameObject> ClearAllTarget;
-  engine::Handle<engine::GameObject> DefautTarget;
   engine::Handle<engine::Button> StartBtn;
   engine::Handle<engine::Button> CloseBtn;
 
@@ -39,16 +35,14 @@ class UIGameFail3 : public UIEffectPanel {
   void AddBtnEvent();
   void RemoveBtnEvent();
 
-  bool RowsBuilt() const { return rows_built_; }
-
  protected:
   void Start() override;
 
  private:
   bool Blocked() const { return UpMaskBtn && UpMaskBtn->activeSelf(); }
-  engine::Routine InitGrid();
+  // The target rows, as on the level start pop-up.
+  engine::Routine InitGrid() { return BuildRows(); }
   void RecordFail();
-  bool rows_built_ = false;
 };
 
 }  // namespace brelm

@@ -2,10 +2,6 @@
 
 #include "src/ui/ShadowedText.h"
 
-#include "engine/ui/ui_assets.h"
-#include "src/app/GameObjectSp.h"
-#include "src/app/PathUtil.h"
-#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
 #include "src/level/LevelController.h"
@@ -16,13 +12,10 @@ namespace brelm {
 
 void UILevelTarget::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
   UIEffectPanel::ReadFields(fields, ctx);
+  ReadRowFields(fields, ctx);
   using engine::TemplateContext;
   ctx.BindRef(TemplateContext::Field(fields, "UpMaskBtn"), UpMaskBtn);
   ctx.BindRef(TemplateContext::Field(fields, "LevelText"), LevelText);
-  ctx.BindRef(TemplateContext::Field(fields, "ClearAllTarget"), ClearAllTarget);
-  ctx.BindRef(TemplateContext::Field(fields, "DefautTarget"), DefautTarget);
-  ctx.BindRef(TemplateContext::Field(fields, "Grid"), Grid);
-  ctx.BindRef(TemplateContext::Field(fields, "Item"), Item);
   ctx.BindRef(TemplateContext::Field(fields, "StartBtn"), StartBtn);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
 }
@@ -48,47 +41,13 @@ void UILevelTarget::OnEnter(const Params& param) {
   engine::StopAllCoroutines(this);
   rows_built_ = false;
   engine::StartCoroutine(this, MaskRoutine());
-  engine::StartCoroutine(this, TargetRoutine());
+  engine::StartCoroutine(this, BuildRows());
   InitUI();
 }
 
 engine::Routine UILevelTarget::MaskRoutine() {
   co_await engine::WaitFixedStep{};
   AddBtnEvent();
-}
-
-engine::Routine UILevelTarget::TargetRoutine() {
-  GameObjectSp::DestroyChild(Grid.Get());
-  co_await engine::WaitFixedStep{};
-  const std::vector<TargetCnf> targets = LevelController::Instance().FinishTarget;
-  if (targets.empty()) {
-    if (DefautTarget) DefautTarget->SetActive(false);
-    if (ClearAllTarget) ClearAllTarget->SetActive(true);
-  } else {
-    if (ClearAllTarget) ClearAllTarget->SetActive(false);
-    if (DefautTarget) DefautTarget->SetActive(true);
-    for (const TargetCnf& t : targets) {
-      if (!Item || !Grid) break;
-      engine::GameObject* row = engine::Instantiate(Item.Get());
-      if (engine::GameObject* icon = row->Find("Icon"))
-        if (auto* img = icon->GetComponent<engine::Image>()) {
-          engine::Handle<engine::Image> hold(img);
-          ResManager::Instance().Load<engine::SpriteAsset>(
-              PathUtil::Instance().GetGameIcon(t.id),
-              [hold](std::shared_ptr<const engine::SpriteAsset> sprite) {
-                if (hold && sprite) hold->SetSprite(sprite->sprite);
-              },
-              ResLoadType::ADDRESS_ABLES);
-        }
-      if (engine::GameObject* n = row->Find("Num"))
-        if (auto* text = n->GetComponent<engine::Text>()) text->SetText("x" + std::to_string(t.num));
-      row->SetParent(Grid.Get(), false);
-      row->SetActive(true);
-      row->transform()->localScale = {1, 1, 1};
-    }
-  }
-  co_await engine::WaitEndOfFrame{};
-  rows_built_ = true;
 }
 
 void UILevelTarget::InitUI() {

@@ -3,26 +3,22 @@
 // (or the clear-the-board sign), a start button that spends the energy and opens the level
 // screen, and a close button that goes back home without spending anything.
 //
-// Template fields: those of UIEffectPanel, and "UpMaskBtn", "ClearAllTarget", "DefautTarget",
-// "Grid", "Item" (objects; "Item" holds an Image "Icon" and a Text "Num"), "LevelText" (Text),
-// "StartBtn", "CloseBtn" (Buttons).
+// Template fields: those of UIEffectPanel and LevelTargetRows, and "UpMaskBtn" (object),
+// "LevelText" (Text), "StartBtn", "CloseBtn" (Buttons).
 #include "engine/loop/loop.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "src/Script/UIScript/level/LevelTargetRows.h"
 #include "src/app/UIEffectPanel.h"
 
 namespace brelm {
 
-class UILevelTarget : public UIEffectPanel {
+class UILevelTarget : public UIEffectPanel, public LevelTargetRows {
  public:
   static constexpr const char* kName = "UILevelTarget";
 
   engine::Handle<engine::GameObject> UpMaskBtn;
   engine::Handle<engine::Text> LevelText;
-  engine::Handle<engine::GameObject> ClearAllTarget;
-  engine::Handle<engine::GameObject> DefautTarget;
-  engine::Handle<engine::GameObject> Grid;
-  engine::Handle<engine::GameObject> Item;
   engine::Handle<engine::Button> StartBtn;
   engine::Handle<engine::Button> CloseBtn;
 
@@ -38,17 +34,12 @@ class UILevelTarget : public UIEffectPanel {
   void RemoveBtnEvent();
   void InitUI();
 
-  // True once the rows of this opening are built.
-  bool RowsBuilt() const { return rows_built_; }
-
  protected:
   void Start() override;
 
  private:
   bool Blocked() const { return UpMaskBtn && UpMaskBtn->activeSelf(); }
   engine::Routine MaskRoutine();
-  engine::Routine TargetRoutine();
-  bool rows_built_ = false;
 };
 
 }  // namespace brelm

@@ -1,0 +1,33 @@
+#pragma once
+// The collect-target rows of a level: the start pop-up shows them and the last fail panel shows
+// them again, built the same way. A panel takes this in beside UIEffectPanel, so the template
+// fields keep their names on the panel itself.
+//
+// Template fields: "ClearAllTarget", "DefautTarget", "Grid", "Item" (objects; "Item" holds an
+// Image "Icon" and a Text "Num").
+#include "engine/assets/template.h"
+#include "engine/core/core.h"
+#include "engine/loop/loop.h"
+
+namespace brelm {
+
+class LevelTargetRows {
+ public:
+  engine::Handle<engine::GameObject> ClearAllTarget;
+  engine::Handle<engine::GameObject> DefautTarget;
+  engine::Handle<engine::GameObject> Grid;
+  engine::Handle<engine::GameObject> Item;
+
+  // True once the rows of this opening are built.
+  bool RowsBuilt() const { return rows_built_; }
+
+ protected:
+  void ReadRowFields(const engine::Json& fields, engine::TemplateContext& ctx);
+  // Empties Grid, waits one fixed step, then shows the clear-the-board sign or one row per
+  // target of the running level, and marks the rows built at the end of the frame.
+  engine::Routine BuildRows();
+
+  bool rows_built_ = false;
+};
+
+}  // namespace brelm
