@@ -4,8 +4,11 @@
 #include "src/Script/UIScript/events/RegisterEventTypes.h"
 #include "src/Script/UIScript/home/RegisterHomeTypes.h"
 #include "src/Script/UIScript/level/RegisterFailTypes.h"
+#include "src/Script/UIScript/level/RegisterFinishTypes.h"
+#include "src/Script/UIScript/level/RegisterLevelSetTypes.h"
 #include "src/Script/UIScript/level/RegisterWinTypes.h"
 #include "src/Script/UIScript/shop/RegisterAdTypes.h"
+#include "src/Script/UIScript/shop/RegisterShopPageTypes.h"
 #include "src/Script/UIScript/shop/RegisterShopTypes.h"
 #include "src/ui/ListTypes.h"
 #include "src/ui/MotionTypes.h"
@@ -57,9 +60,12 @@ void BootGame() {
   RegisterListTypes();
   RegisterMotionTypes();
   RegisterWinTypes();
+  RegisterFinishTypes();
   RegisterFailTypes();
+  RegisterLevelSetTypes();
   RegisterHomeTypes();
   RegisterShopTypes();
+  RegisterShopPageTypes();
   RegisterAdTypes();
   RegisterEventTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);

@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
+from make_shop_templates import shop_page  # noqa: E402
 
 HOME_TEX = "Assets/UITexture/home/"
 PAGES = 5
@@ -187,8 +188,7 @@ def side_page(name, components, title, icon, empty_title, empty_body, tint):
 
 def pages():
     return [
-        side_page("ShopPage", [{"type": "UIEffectPanel"}], "商店", "icon_shop.png",
-                  "新商品即将上架", "金币礼包和道具很快就会在这里出售。", "#FFF1DCE6"),
+        shop_page(),
         side_page("CollectPage", [{"type": "UIMainCollect"}], "收藏", "icon_star.png",
                   "还没有收藏品", "在关卡中收集的宝物会陈列在这里。", "#FDF0FFE6"),
         home_page(),
@@ -254,7 +254,7 @@ def main_screen():
         {"type": "ScrollRectOver", "srcollRectUpdata": {"ref": "..", "component": "SrcollRectUpdata"}},
     ], [content])
     names = ["ShopPage", "CollectPage", "HomePage", "TeamPage", "RankPage"]
-    kinds = ["UIEffectPanel", "UIMainCollect", "UIHomepage", "UIEffectPanel", "UIEffectPanel"]
+    kinds = ["UIShop", "UIMainCollect", "UIHomepage", "UIEffectPanel", "UIEffectPanel"]
     home_list = [{"ref": "Pages/Content/" + n, "component": k} for n, k in zip(names, kinds)]
     bar = "TabBar/Tabs/Bg%d"
     return node("UIMainControl", STRETCH, [

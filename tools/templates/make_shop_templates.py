@@ -3,7 +3,10 @@
 
   assets/Assets/UIPrefab/UIReward.prefab         the reward pop-up: a burst of light, a ribbon,
                                                  up to three rows of floating items, a claim button
-  assets/Assets/UIPrefab/UILevelShop.prefab      the in-level coin shop: one row per coin pack
+  assets/Assets/UIPrefab/UILevelShop.prefab      the in-level shop: two packs, two coin rows and
+                                                 "more", which lists the whole shop table
+  assets/Assets/UIPrefab/UIShop.prefab           the main screen's shop page on its own (the
+                                                 main screen places shop_page() as its page 0)
   assets/Assets/UIPrefab/UIPropsPurchase.prefab  one booster (quantity 1-100) or an energy refill
 
 and lists them in tools/templates/panels/shop.json. Run from anywhere:
@@ -102,45 +105,195 @@ def reward_popup():
     ], [dim, glow, title, grid, claim, hint, row, reward_item(), blocker()])
 
 
-# --- the in-level coin shop ---------------------------------------------------------------------
+# --- shop items, shared by the shop page and the in-level shop -----------------------------------
+
+GOLD = "#FFE07A"
+PRICE = "$0.99"
 
 
-def gold_item():
+def sparkle(name, r, color="#FFE9A0FF"):
+    return node(name, r, [{"type": "ParticleSystem", "duration": 1.6, "loop": True,
+                           "playOnAwake": True, "count": 10, "speed": 60, "startSize": 18,
+                           "startColor": color, "raycastTarget": False}])
+
+
+def price_tag(name, r, sprite=TEX + "button_green.png"):
+    return button(name, r, sprite, [
+        label_pair("PriceBox", rect((0, 0), (1, 1), pos=(0, 6), size=(-30, -30)), PRICE, 54,
+                   name="Price")])
+
+
+def props_item():
+    # One item of a pack: a cream tile, the icon and the count under it. Tapping it does nothing.
+    return node("PropsItem", rect((0.5, 0.5), (0.5, 0.5), size=(150, 170)), [
+        image(TEX + "white.png", color="#FFFFFF00", raycast=True),
+        {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}, "pressedScale": 1},
+    ], [
+        node("Tile", rect((0.5, 1), (0.5, 1), pos=(0, -62), size=(124, 124)),
+             [image(TEX + "white.png", color="#FFF6E5", sliced=True)]),
+        node("Icon", rect((0.5, 1), (0.5, 1), pos=(0, -62), size=(104, 104)),
+             [image(ICON + "10001.png", preserveAspect=True)]),
+        node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 22), size=(150, 48)),
+             [text("x2", 40, BROWN, bold=True, localise=False)]),
+    ], active=False)
+
+
+def gift_item(width=960):
+    """A pack card: ribbon with its name, the coins it holds, four items and a price button."""
     inner = node("Body", rect((0, 0), (1, 1)), [{"type": "ShopItemAnim"}], [
-        node("Bg", STRETCH, [image(TEX + "white.png", color="#F6E6CB", sliced=True)]),
-        node("Icon", rect((0, 0.5), (0, 0.5), pos=(100, 0), size=(140, 140)),
+        node("Bg", STRETCH, [image(TEX + "card.png", sliced=True)]),
+        node("Ribbon", rect((0, 1), (1, 1), pos=(0, -50), size=(-40, 84)),
+             [image(TEX + "button_plum.png", sliced=True)], [
+            label_pair("NameBox", rect((0, 0), (1, 1), pos=(0, 4), size=(-60, -16)), "新手礼包",
+                       50, name="GiftName")]),
+        node("Coin", rect((0, 1), (0, 1), pos=(90, -160), size=(110, 110)),
              [image(ICON + "10000.png", preserveAspect=True)]),
-        node("Name", rect((0, 0.5), (0, 0.5), pos=(345, 36), size=(330, 56)),
-             [text("一小堆金币", 40, "#9A6B43", localise=False)]),
-        node("Num", rect((0, 0.5), (0, 0.5), pos=(345, -22), size=(330, 80)),
-             [text("500", 64, BROWN, bold=True, localise=False)]),
-        button("BuyBtn", rect((1, 0.5), (1, 0.5), pos=(-160, 0), size=(280, 130)),
-               TEX + "button_green.png",
-               [label_pair("PriceBox", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "$0.99",
-                           54, name="Price")]),
+        node("GoldNum", rect((0, 1), (0, 1), pos=(360, -160), size=(400, 80)),
+             [text("1 k", 64, BROWN, bold=True, align="MiddleLeft", localise=False)]),
+        node("Group1", rect((0, 0), (1, 0), pos=(-120, 105), size=(-300, 180)), [], [
+            node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 8,
+                                    "childAlignment": "MiddleCenter",
+                                    "childControlWidth": False, "childControlHeight": False,
+                                    "childForceExpandWidth": False,
+                                    "childForceExpandHeight": False}])]),
+        price_tag("BuyBtn", rect((1, 0), (1, 0), pos=(-145, 110), size=(240, 120))),
+        sparkle("Sparkle", rect((1, 1), (1, 1), pos=(-120, -170), size=(160, 120))),
     ])
-    return node("GoldItem", rect((0.5, 0.5), (0.5, 0.5), size=(840, 168)), [], [inner],
+    return node("GiftItem", rect((0.5, 0.5), (0.5, 0.5), size=(width, 400)), [], [inner],
                 active=False)
 
 
+def gold_item(width=960):
+    inner = node("Body", rect((0, 0), (1, 1)), [{"type": "ShopItemAnim"}], [
+        node("Bg", STRETCH, [image(TEX + "card.png", sliced=True)]),
+        node("Halo", rect((0, 0.5), (0, 0.5), pos=(110, 0), size=(150, 150)),
+             [image(TEX + "white.png", color="#FFE7B0FF", sliced=True)]),
+        node("Icon", rect((0, 0.5), (0, 0.5), pos=(110, 0), size=(130, 130)),
+             [image(ICON + "10000.png", preserveAspect=True)]),
+        node("GoldName", rect((0, 0.5), (0, 0.5), pos=(370, 34), size=(330, 56)),
+             [text("一小堆金币", 40, "#9A6B43", align="MiddleLeft", localise=False)]),
+        node("Num", rect((0, 0.5), (0, 0.5), pos=(370, -24), size=(330, 80)),
+             [text("500", 66, BROWN, bold=True, align="MiddleLeft", localise=False)]),
+        button("ADBtn", rect((1, 0.5), (1, 0.5), pos=(-420, 0), size=(120, 110)),
+               TEX + "button_yellow.png", [
+            node("Video", rect((0.5, 0.5), (0.5, 0.5), size=(80, 80)),
+                 [image("Assets/UITexture/level/ui_gq_vido.png", preserveAspect=True)])]),
+        price_tag("BuyBtn", rect((1, 0.5), (1, 0.5), pos=(-145, 0), size=(240, 120))),
+    ])
+    return node("GoldItem", rect((0.5, 0.5), (0.5, 0.5), size=(width, 190)), [], [inner],
+                active=False)
+
+
+def more_item(width=960):
+    inner = button("Body", rect((0, 0), (1, 1)), TEX + "button_blue.png", [
+        shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-80, -30)), "查看更多", 56),
+    ], pressed=0.97)
+    inner["components"].append({"type": "ShopItemAnim"})
+    return node("MoreItem", rect((0.5, 0.5), (0.5, 0.5), size=(width, 130)), [], [inner],
+                active=False)
+
+
+def pass_item(width=960):
+    inner = node("Body", rect((0, 0), (1, 1)), [], [
+        node("Bg", STRETCH, [image(TEX + "button_plum.png", sliced=True)]),
+        node("Halo", rect((0, 0.5), (0, 0.5), pos=(130, 0), size=(170, 170)),
+             [image(TEX + "white.png", color="#FFFFFF33", sliced=True)]),
+        node("Icon", rect((0, 0.5), (0, 0.5), pos=(130, 0), size=(140, 140)),
+             [image(TEX + "icon_star.png", preserveAspect=True)]),
+        label_pair("TitleBox", rect((0, 0.5), (0, 0.5), pos=(420, 36), size=(400, 70)), "黄金通行证",
+                   54, name="Title", color=GOLD),
+        node("Desc", rect((0, 0.5), (0, 0.5), pos=(420, -36), size=(400, 60)),
+             [text("解锁双倍赛季奖励", 38, WHITE)]),
+        button("ActiveBtn", rect((1, 0.5), (1, 0.5), pos=(-145, 0), size=(240, 120)),
+               TEX + "button_yellow.png",
+               [shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-30, -30)), "激活", 54)]),
+        sparkle("Sparkle", rect((0, 0.5), (0, 0.5), pos=(130, 0), size=(180, 180))),
+    ])
+    return node("PassItem", rect((0.5, 0.5), (0.5, 0.5), size=(width, 230)), [], [inner],
+                active=False)
+
+
+def scroll_list(name, r, spacing, padding):
+    return node(name, r, [{"type": "RectMask2D"}, image(TEX + "white.png", color="#FFFFFF00", raycast=True),
+                          {"type": "ScrollRect", "content": "Grid", "horizontal": False,
+                           "movementType": "Elastic"}], [
+        node("Grid", rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1)),
+             [{"type": "VerticalLayoutGroup", "spacing": spacing, "padding": padding,
+               "childAlignment": "UpperCenter", "childControlWidth": False,
+               "childControlHeight": False, "childForceExpandWidth": False,
+               "childForceExpandHeight": False},
+              {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])])
+
+
+# --- the shop page (page 0 of the main screen) ------------------------------------------------------
+
+# The coin row the page's and the in-level shop's watch-ad buttons grant: the smallest coin pack.
+AD_GOLD_ROW = 6
+
+
+def shop_page():
+    """The page node; the main screen's template places it first among its pages."""
+    header = node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -150), size=(760, 150)),
+                  [image(TEX + "card_header.png", sliced=True)], [
+        shadowed("Title", rect((0, 0), (1, 1), pos=(0, 6), size=(-120, -30)), "商店", 80)])
+    ad = button("ADBtnObj", rect((1, 1), (1, 1), pos=(-110, -150), size=(150, 150)),
+                TEX + "button_yellow.png", [
+        node("Coin", rect((0.5, 0.5), (0.5, 0.5), pos=(-16, 12), size=(92, 92)),
+             [image(TEX + "icon_coin.png", preserveAspect=True)]),
+        node("Video", rect((0.5, 0.5), (0.5, 0.5), pos=(30, -30), size=(70, 70)),
+             [image("Assets/UITexture/level/ui_gq_vido.png", preserveAspect=True)]),
+    ])
+    # Between the header and the tab bar.
+    listing = scroll_list("Scroll", rect((0, 0), (1, 1), pos=(0, -20), size=(0, -520)), 28,
+                          [0, 0, 20, 40])
+    return node("ShopPage", STRETCH, [
+        {"type": "UIShop", "UpMaskBtn": "PageMask", "Grid": "Scroll/Grid",
+         "scrollRect": {"ref": "Scroll", "component": "ScrollRect"},
+         "PassItem": "Templates/PassItem", "GiftItem": "Templates/GiftItem",
+         "GoldItem": "Templates/GoldItem", "PropsItem": "Templates/PropsItem",
+         "MoreItem": "Templates/MoreItem", "ADBtnObj": "ADBtnObj", "ADGoldIndex": AD_GOLD_ROW},
+    ], [
+        node("Backdrop", STRETCH, [image(TEX + "white.png", "#FFF1DCE6", sliced=True)]),
+        listing, header, ad,
+        node("Templates", STRETCH, [], [pass_item(), gift_item(), gold_item(), props_item(),
+                                        more_item()], active=False),
+        # Off until the page is entered; a name of its own so that it is never taken for the
+        # blocker of whatever panel is open over the main screen.
+        node("PageMask", STRETCH, [image(TEX + "white.png", color="#00000000", raycast=True)],
+             active=False),
+    ])
+
+
+def shop_page_alone():
+    # The page on its own, for tests and looking at it without the main screen around it.
+    return node("UIShop", STRETCH, [{"type": "CanvasGroup"}], [shop_page()])
+
+
+# --- the in-level shop -------------------------------------------------------------------------------
+
+
 def level_shop():
-    card = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(940, 1460)),
+    card = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -20), size=(980, 1640)),
                 [image(TEX + "card.png", sliced=True)], [
+        scroll_list("Scroll", rect((0, 0), (1, 1), pos=(0, -60), size=(-30, -170)), 24,
+                    [0, 0, 20, 30]),
         node("Header", rect((0.5, 1), (0.5, 1), pos=(0, 20), size=(700, 160)),
              [image(TEX + "card_header.png", sliced=True)], [
-            shadowed("Title", rect((0, 0), (1, 1), pos=(0, 10), size=(-160, -50)), "金币商店",
-                     76)]),
-        node("Grid", rect((0.5, 1), (0.5, 1), pos=(0, -160), size=(860, 1230), pivot=(0.5, 1)),
-             [{"type": "VerticalLayoutGroup", "spacing": 32, "childAlignment": "UpperCenter",
-               "childControlWidth": False, "childControlHeight": False}]),
+            shadowed("Title", rect((0, 0), (1, 1), pos=(0, 10), size=(-160, -50)), "商店", 76)]),
         close_button(rect((1, 1), (1, 1), pos=(-24, -24), size=(116, 116))),
     ])
+    width = 900
     return node("UILevelShop", STRETCH, [
         {"type": "CanvasGroup"},
-        {"type": "UILevelShop", "PopUp": "Card", "Grid": "Card/Grid", "GoldItem": "GoldItem",
-         "CloseBtn": {"ref": "Card/CloseBtn", "component": "Button"}, "EaseIndex": 27},
+        {"type": "UILevelShop", "PopUp": "Card", "Grid": "Card/Scroll/Grid",
+         "scrollRect": {"ref": "Card/Scroll", "component": "ScrollRect"},
+         "GiftItem": "Templates/GiftItem", "GoldItem": "Templates/GoldItem",
+         "MoreItem": "Templates/MoreItem", "PropsItem": "Templates/PropsItem",
+         "CloseBtn": {"ref": "Card/CloseBtn", "component": "Button"}, "EaseIndex": 27,
+         "ADGoldIndex": AD_GOLD_ROW},
     ], [node("Dim", STRETCH, [image(TEX + "white.png", color=DIM, raycast=True)]), card,
-        gold_item()])
+        node("Templates", STRETCH, [], [gift_item(width), gold_item(width), more_item(width),
+                                        props_item()], active=False)])
 
 
 # --- one booster or an energy refill -------------------------------------------------------------
@@ -214,6 +367,7 @@ def main():
     write("UIPrefab/UIReward.prefab", reward_popup())
     write("UIPrefab/UILevelShop.prefab", level_shop())
     write("UIPrefab/UIPropsPurchase.prefab", props_purchase())
+    write("UIPrefab/UIShop.prefab", shop_page_alone())
     panels = os.path.join(os.path.dirname(os.path.abspath(__file__)), "panels", "shop.json")
     with open(panels, "w", encoding="utf-8") as f:
         json.dump(PANELS, f, indent=1)

@@ -273,17 +273,22 @@ TEST_F(ShopGrants, PurchasePanelSellsAFullRefillOfEnergy) {
   EXPECT_EQ(closed, 1);
 }
 
-TEST_F(ShopGrants, LevelShopListsTheCoinRowsAndRunsItsContinuationOnClose) {
+TEST_F(ShopGrants, LevelShopGrantsACoinRowAndRunsItsContinuationOnClose) {
   int continued = 0;
   std::function<void()> back = [&] { ++continued; };
   auto* shop = dynamic_cast<UILevelShop*>(Open("UILevelShop", {std::any(back)}));
   ASSERT_NE(shop, nullptr);
   ASSERT_TRUE(RunUntil([&] { return shop->GridBuilt(); }));
-  EXPECT_EQ(shop->Rows(), (std::vector<int>{6, 7, 8, 9, 10, 11}));
-  EXPECT_EQ(shop->Grid->childCount(), 6u);
+  // It opens on two packs, two coin rows and "more" (-1).
+  EXPECT_EQ(shop->Rows(), (std::vector<int>{5, 4, 6, 7, -1}));
+  EXPECT_EQ(shop->Grid->childCount(), 5u);
   // A coin row grants its coins, closes the shop and continues.
   SetCoins(0);
-  auto* buy = GameObjectSp::Find<engine::Button>(shop->Grid->GetChild(1), "BuyBtn");
+  engine::GameObject* coinRow = nullptr;
+  for (size_t i = 0; i < shop->Grid->childCount(); ++i)
+    if (shop->Grid->GetChild(i)->name() == "GoldItem7") coinRow = shop->Grid->GetChild(i);
+  ASSERT_NE(coinRow, nullptr);
+  auto* buy = GameObjectSp::Find<engine::Button>(coinRow, "BuyBtn");
   ASSERT_NE(buy, nullptr);
   buy->onClick.Invoke();
   EXPECT_EQ(GameUserService::Instance().Coin(), (*Table()[7].PropsClass)[0].PropsNum);

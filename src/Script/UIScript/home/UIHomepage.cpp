@@ -19,6 +19,7 @@
 #include "src/data/service/AreaService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/home/HomeController.h"
+#include "src/level/flow/FinishAnimController.h"
 #include "src/home/estate/AreaCnfController.h"
 #include "src/shop/HomeGiftController.h"
 #include "src/team/NameController.h"
@@ -320,7 +321,12 @@ void UIHomepage::GetGameObject() {
   };
   fill(home.LevelBtn, LevelBtn ? LevelBtn->gameObject() : nullptr);
   fill(home.AreaBtn, AreaBtn ? AreaBtn->gameObject() : nullptr);
-  fill(home.StarBtn, StarBtn ? StarBtn->gameObject() : nullptr);
+  if (!home.StarBtn && StarBtn) {
+    home.StarBtn = engine::Handle<engine::GameObject>(StarBtn->gameObject());
+    // The after-win star lands on the counter's icon.
+    if (engine::GameObject* icon = StarBtn->gameObject()->Find("StarIcon"))
+      FinishAnimController::Instance().GetHomeStarPos(icon);
+  }
   fill(home.GoldBtn, GoldBtn.Get());
   fill(home.HomeEnergyIcon, HomeEnergyIcon ? HomeEnergyIcon->gameObject() : nullptr);
 }

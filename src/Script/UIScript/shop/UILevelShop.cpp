@@ -1,33 +1,35 @@
 #include "src/Script/UIScript/shop/UILevelShop.h"
 
-#include <cstdio>
 #include <functional>
 
 #include "engine/platform/log.h"
-#include "engine/ui/text.h"
+#include "src/Script/UIScript/shop/UIShop.h"
+#include "src/app/ComUtil.h"
 #include "src/app/GameObjectSp.h"
+#include "src/app/GameUtil.h"
+#include "src/app/TrackUtil.h"
 #include "src/app/UIMananger.h"
+#include "src/data/service/AchiService.h"
 #include "src/level/LevelController.h"
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/ShopController.h"
 #include "src/shop/ShopItemAnim.h"
 #include "src/ui/LangController.h"
 #include "src/ui/MotionTypes.h"
-#include "src/ui/ShadowedText.h"
+#include "src/ui/UIWait.h"
 
 namespace brelm {
 
 namespace {
 
-// 75000 as "75,000": the whole amount reads better on a price list than "74.9k".
-std::string Grouped(int n) {
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return n < 0 ? "-" + out : out;
+// Moves the lower-left corner to `value` from the anchors, the upper-right one staying put.
+void SetOffsetMin(engine::RectTransform* rt, engine::Vec2 value) {
+  const engine::Vec2 now{rt->anchoredPosition.x - rt->sizeDelta.x * rt->pivot.x,
+                         rt->anchoredPosition.y - rt->sizeDelta.y * rt->pivot.y};
+  const engine::Vec2 d = value - now;
+  rt->sizeDelta = rt->sizeDelta - d;
+  rt->anchoredPosition = {rt->anchoredPosition.x + d.x * (1 - rt->pivot.x),
+                          rt->anchoredPosition.y + d.y * (1 - rt->pivot.y)};
 }
 
 }  // namespace
@@ -36,8 +38,14 @@ void UILevelShop::ReadFields(const engine::Json& fields, engine::TemplateContext
   UIEffectPanel::ReadFields(fields, ctx);
   using engine::TemplateContext;
   ctx.BindRef(TemplateContext::Field(fields, "Grid"), Grid);
+  ctx.BindRef(TemplateContext::Field(fields, "scrollRect"), scrollRect);
+  ctx.BindRef(TemplateContext::Field(fields, "GiftItem"), GiftItem);
   ctx.BindRef(TemplateContext::Field(fields, "GoldItem"), GoldItem);
+  ctx.BindRef(TemplateContext::Field(fields, "MoreItem"), MoreItem);
+  ctx.BindRef(TemplateContext::Field(fields, "PropsItem"), PropsItem);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "ADBtnObj"), ADBtnObj);
+  ctx.Read(fields, "ADGoldIndex", ADGoldIndex);
   ReadEaseField(fields, "EaseIndex", ctx, EaseIndex);
 }
 
@@ -47,59 +55,135 @@ void UILevelShop::Start() {
     CloseBtn->onClick.AddListener([self] {
       if (self) self->OnClickClose();
     });
+  if (ADBtnObj)
+    if (auto* btn = ADBtnObj->GetComponent<engine::Button>())
+      btn->onClick.AddListener([self] {
+        if (self) self->OnClickADGoldItem(self->ADGoldIndex);
+      });
+}
+
+float UILevelShop::BannerLift(float banner, float screenW, float screenH) {
+  const float room = static_cast<float>(GameUtil::DesignW) *
+                     (screenH / screenW - static_cast<float>(GameUtil::DesignH) /
+                                              static_cast<float>(GameUtil::DesignW));
+  return banner < room ? banner : 0.0f;
 }
 
 void UILevelShop::OnEnter(const Params& param) {
-  UIEffectPanel::OnEnter(param);
+  TakeParts();
+  if (UIGroup) UIGroup->alpha = 1;
   ShopController& shop = ShopController::Instance();
   shop.CallBack = nullptr;
   if (!param.empty())
     if (auto* call = std::any_cast<std::function<void()>>(&param[0])) shop.CallBack = *call;
   engine::StopAllCoroutines(this);
-  engine::Handle<UILevelShop> self(this);
-  shop.GetShopCnf([self] {
-    if (self && self->gameObject()->activeInHierarchy())
-      engine::StartCoroutine(self.Get(), self->InitGrid());
-  });
+  if (shop.shopCnfs) {
+    engine::StartCoroutine(this, InitGrid(false));
+  } else {
+    // The shop page normally loads the table first; opened before it (a level started from a
+    // deep link, a developer jump), the panel loads it itself rather than list nothing.
+    engine::Handle<UILevelShop> self(this);
+    shop.GetShopCnf([self] {
+      if (self && self->gameObject()->activeInHierarchy())
+        engine::StartCoroutine(self.Get(), self->InitGrid(false));
+    });
+  }
+  if (LevelController::Instance().IsShowBanner && UIRect) {
+    const float lift =
+        BannerLift(AdvertUtil::Instance().GetBannerHeight(), static_cast<float>(GameUtil::ScreenWidth()),
+                   static_cast<float>(GameUtil::ScreenHeight()));
+    if (lift > 0) SetOffsetMin(UIRect.Get(), {0, lift});
+  }
+  if (ADBtnObj) AdvertUtil::Instance().IsShowAD(ADBtnObj.Get());
 }
 
-engine::Routine UILevelShop::InitGrid() {
+void UILevelShop::OnClickMore() {
+  engine::Log::Info("点击到更多");
+  engine::StopAllCoroutines(this);
+  engine::StartCoroutine(this, InitGrid(true));
+}
+
+engine::Routine UILevelShop::InitGrid(bool full) {
   grid_built_ = false;
+  full_ = full;
   rows_.clear();
   GameObjectSp::DestroyChild(Grid.Get());
+  if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
   co_await engine::WaitFixedStep{};
   const auto& table = ShopController::Instance().shopCnfs;
-  if (table) {
-    for (int r = 0; r < static_cast<int>(table->size()); ++r) {
-      const auto& contents = (*table)[r].PropsClass;
-      if (contents && contents->size() == 1) rows_.push_back(r);
-    }
+  const int size = table ? static_cast<int>(table->size()) : 0;
+  if (full) {
+    const bool row0Granted = AchiService::Instance().GetBuyIndex(0);
+    for (int r = row0Granted ? 1 : 0; r < size; ++r) rows_.push_back(r);
+  } else {
+    for (int r : kDefaultRows)
+      if (r < size) rows_.push_back(r);
+    rows_.push_back(kMoreRow);
   }
-  for (size_t p = 0; p < rows_.size(); ++p) AddGoldItem(rows_[p], static_cast<int>(p));
+  for (size_t p = 0; p < rows_.size(); ++p) AddItem(rows_[p], static_cast<int>(p));
   grid_built_ = true;
 }
 
-void UILevelShop::AddGoldItem(int row, int position) {
-  if (!Grid || !GoldItem) return;
-  const ShopCnf& cnf = (*ShopController::Instance().shopCnfs)[row];
-  engine::GameObject* item = engine::Instantiate(GoldItem.Get(), Grid.Get());
-  item->SetName("GoldItem" + std::to_string(row));
+engine::GameObject* UILevelShop::AddItem(int row, int position) {
+  if (!Grid) return nullptr;
+  const auto& table = *ShopController::Instance().shopCnfs;
+  const ShopCnf* cnf = row == kMoreRow ? nullptr : &table[row];
+  const bool pack = cnf && UIShop::IsPack(*cnf);
+  engine::GameObject* tmpl = !cnf ? MoreItem.Get() : pack ? GiftItem.Get() : GoldItem.Get();
+  if (!tmpl) return nullptr;
+  engine::GameObject* item = engine::Instantiate(tmpl, Grid.Get());
+  item->SetName(!cnf ? std::string("MoreItem")
+                     : (pack ? "GiftItem" : "GoldItem") + std::to_string(row));
   item->SetActive(true);
   item->transform()->localScale = {1, 1, 1};
-  if (auto* name = GameObjectSp::Find<engine::Text>(item, "Name"))
-    name->SetText(LangController::Convert(cnf.Name ? *cnf.Name : std::string()));
-  if (auto* num = GameObjectSp::Find<engine::Text>(item, "Num"))
-    num->SetText(Grouped(cnf.PropsClass->front().PropsNum));
-  if (auto* price = GameObjectSp::Find<engine::Text>(item, "Price")) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "$%.2f", static_cast<double>(cnf.NewPrice));
-    SetShadowedText(price, buf);
+  engine::Handle<UILevelShop> self(this);
+  if (!cnf) {
+    if (item->childCount())
+      if (auto* btn = item->GetChild(0)->GetComponent<engine::Button>())
+        btn->onClick.AddListener([self] {
+          if (self) self->OnClickMore();
+        });
+  } else if (pack) {
+    LangController::SetUILang(item);
+    UIShop::FillGiftItem(item, *cnf, PropsItem.Get());
+    if (auto* buy = GameObjectSp::Find<engine::Button>(item, "BuyBtn"))
+      buy->onClick.AddListener([row] {
+        AchiService& achi = AchiService::Instance();
+        // Recorded before the grant: the reward pop-up may close this panel at once.
+        if (row == 0 && !achi.GetBuyIndex(0)) {
+          achi.AddBuyIndexRecord(0);
+          achi.SynCacheData();
+        }
+        ShopController::Instance().OnClickLevelGiftItem(row);
+      });
+  } else {
+    UIShop::FillGoldItem(item, *cnf);
+    if (auto* buy = GameObjectSp::Find<engine::Button>(item, "BuyBtn"))
+      buy->onClick.AddListener([row] { ShopController::Instance().OnClickGoldItem(row); });
   }
-  if (auto* buy = GameObjectSp::Find<engine::Button>(item, "BuyBtn"))
-    buy->onClick.AddListener([row] { ShopController::Instance().OnClickGoldItem(row); });
   if (item->childCount())
     if (auto* anim = item->GetChild(0)->GetComponent<ShopItemAnim>())
       anim->PlayAnimItem1(EaseIndex, position);
+  return item;
+}
+
+void UILevelShop::OnClickADGoldItem(int index) {
+  UIMananger::Instance().Show<UIWait>(Params{0.8f});
+  AdvertUtil& ad = AdvertUtil::Instance();
+  ad.Ad_Desc = AdvertUtil::kDescLevelShopCoin;
+  ad.ShowVideo([index](bool watched) {
+    UIMananger::Instance().Hide<UIWait>();
+    if (watched) {
+      ShopController::Instance().OnClickGoldItem(index);
+      AchiService& achi = AchiService::Instance();
+      achi.AddEveryTrackNum("user_event_video_gold", 1);
+      TrackUtil::FireUpTrack("user_event_video_gold", achi.GetEveryTrackNum("user_event_video_gold"));
+      achi.SynCacheData();
+    } else {
+      ComUtil::Tips(AdvertUtil::kVideoFailTip, 0.8f);
+    }
+    AdvertUtil::Instance().ExeRefreshBtn();
+  });
 }
 
 void UILevelShop::OnClickClose() {
@@ -114,6 +198,7 @@ void UILevelShop::OnExit(const Params& param) {
   (void)param;
   engine::StopAllCoroutines(this);
   GameObjectSp::DestroyChild(Grid.Get());
+  if (scrollRect) scrollRect->SetVerticalNormalizedPosition(1);
   gameObject()->SetActive(false);
 }
 

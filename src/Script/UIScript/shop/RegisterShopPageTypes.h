@@ -1,0 +1,8 @@
+#pragma once
+
+namespace brelm {
+
+// The shop page of the main screen.
+void RegisterShopPageTypes();
+
+}  // namespace brelm
