@@ -732,6 +732,17 @@ void RectTransform::StretchToParent() {
   MarkChanged();
 }
 
+Vec2 RectTransform::offsetMin() const {
+  return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+void RectTransform::SetOffsetMin(Vec2 value) {
+  const Vec2 d = value - offsetMin();
+  sizeDelta = sizeDelta - d;
+  anchoredPosition = {anchoredPosition.x + d.x * (1 - pivot.x), anchoredPosition.y + d.y * (1 - pivot.y)};
+  MarkChanged();
+}
+
 // ---------------------------------------------------------------------------------------------
 // GameObject
 

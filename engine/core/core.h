@@ -181,6 +181,10 @@ class RectTransform : public Component {
   void SetSizeWithCurrentAnchors(bool horizontal, float size);
   // Stretch to fill the parent (anchors 0..1, zero offsets).
   void StretchToParent();
+  // The lower-left corner's offset from the lower-left anchor; setting it keeps the upper-right
+  // corner where it is.
+  Vec2 offsetMin() const;
+  void SetOffsetMin(Vec2 value);
   // Bumped on every change of this transform's own values; drawing uses it to skip unchanged
   // frames. The fields are public, so each call compares them with the values seen at the last
   // call (a few floats) and bumps on any difference; setters and reparenting bump it too. It does

@@ -12,13 +12,17 @@
 #include "src/app/ResManager.h"
 #include "src/app/SoundManager.h"
 #include "src/app/TimeUtil.h"
+#include "src/app/TrackUtil.h"
 #include "src/app/UIMananger.h"
+#include "src/data/service/AchiService.h"
 #include "src/data/service/BagService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/events/PassportController.h"
 #include "src/home/HomeController.h"
+#include "src/shop/AdvertUtil.h"
 #include "src/shop/RewardController.h"
 #include "src/ui/AnimUtil.h"
+#include "src/ui/UIWait.h"
 
 namespace brelm {
 
@@ -81,6 +85,25 @@ void ShopController::GetShopCnf(std::function<void()> call) {
 
 void ShopController::GetPropsCnf(std::function<void()> call) {
   LoadOnce(propsCnfs, kPropsCnfPath, std::move(call));
+}
+
+void ShopController::OnClickADGoldItem(int index, const char* desc, bool pushRecord) {
+  UIMananger::Instance().Show<UIWait>(UIPanel::Params{0.8f});
+  AdvertUtil& ad = AdvertUtil::Instance();
+  ad.Ad_Desc = desc;
+  ad.ShowVideo([this, index, pushRecord](bool watched) {
+    UIMananger::Instance().Hide<UIWait>();
+    if (watched) {
+      OnClickGoldItem(index);
+      AchiService& achi = AchiService::Instance();
+      achi.AddEveryTrackNum("user_event_video_gold", 1);
+      TrackUtil::FireUpTrack("user_event_video_gold", achi.GetEveryTrackNum("user_event_video_gold"));
+      if (pushRecord) achi.SynCacheData();
+    } else {
+      ComUtil::Tips(AdvertUtil::kVideoFailTip, 0.8f);
+    }
+    AdvertUtil::Instance().ExeRefreshBtn();
+  });
 }
 
 const PropsCnf* ShopController::FindPropsCnf(int id) const {

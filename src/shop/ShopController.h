@@ -36,6 +36,10 @@ class ShopController : public BaseController<ShopController> {
   void OnClickGiftItem(int index);
   void OnClickLevelGiftItem(int index);
   void OnClickGoldItem(int index);
+  // A coin row paid with a rewarded video, the way both shops offer it: the wait overlay, the
+  // video with `desc`, then the row's coins and the day's "user_event_video_gold" count, or the
+  // failure tip. `pushRecord` also pushes the statistics record.
+  void OnClickADGoldItem(int index, const char* desc, bool pushRecord);
 
   // Answer whether the grant went ahead (false when refused: short of coins, energy full...).
   bool PropsPurchase(int propsId, int num, int price);

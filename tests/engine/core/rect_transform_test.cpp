@@ -142,6 +142,20 @@ TEST_F(RectLayout, SizeHelpersAndStretch) {
   ExpectNear({t->localPosition().x, t->localPosition().y}, {0, 0}, "stretched");
 }
 
+TEST_F(RectLayout, OffsetMinMovesTheLowerLeftCornerOnly) {
+  GameObject* child = GameObject::Create("Child", canvas);
+  RectTransform* t = child->transform();
+  t->StretchToParent();
+  t->pivot = {0.3f, 0.8f};
+  t->SetOffsetMin({10, 30});
+  ExpectNear(t->offsetMin(), {10, 30}, "the corner moved");
+  ExpectNear(t->size(), {190, 70}, "the upper-right corner stayed");
+  const Rect r = t->rect();
+  const Vec3 p = t->localPosition();
+  ExpectNear({p.x + r.x, p.y + r.y}, {-90, -20}, "lower left in the parent's space");
+  ExpectNear({p.x + r.x + r.width, p.y + r.y + r.height}, {100, 50}, "upper right unchanged");
+}
+
 TEST_F(RectLayout, VersionSeesDirectWritesSettersAndReparenting) {
   GameObject* child = GameObject::Create("Child", canvas);
   RectTransform* t = child->transform();

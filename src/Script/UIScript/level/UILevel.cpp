@@ -177,13 +177,7 @@ void UILevel::LayoutBanner() {
   engine::RectTransform* bottom = BottomBg.Get();
   const float half = bottom ? bottom->sizeDelta.y / 2 : 0;
   if (banner) {
-    if (engine::RectTransform* r = UIRect.Get()) {
-      // Offset-min y to b + 30, the top edge staying where it is.
-      const float now = r->anchoredPosition.y - r->sizeDelta.y * r->pivot.y;
-      const float d = b + 30 - now;
-      r->anchoredPosition.y += d * (1 - r->pivot.y);
-      r->sizeDelta.y -= d;
-    }
+    if (engine::RectTransform* r = UIRect.Get()) r->SetOffsetMin({0, b + 30});
     if (bottom) bottom->anchoredPosition = {bottom->anchoredPosition.x, half - b};
     ads.ShowBanner();
     level.IsShowBanner = true;

@@ -16,16 +16,6 @@ namespace brelm {
 
 namespace {
 
-// Moves the lower-left corner to `value` from the anchors, the upper-right one staying put.
-void SetOffsetMin(engine::RectTransform* rt, engine::Vec2 value) {
-  const engine::Vec2 now{rt->anchoredPosition.x - rt->sizeDelta.x * rt->pivot.x,
-                         rt->anchoredPosition.y - rt->sizeDelta.y * rt->pivot.y};
-  const engine::Vec2 d = value - now;
-  rt->sizeDelta = rt->sizeDelta - d;
-  rt->anchoredPosition = {rt->anchoredPosition.x + d.x * (1 - rt->pivot.x),
-                          rt->anchoredPosition.y + d.y * (1 - rt->pivot.y)};
-}
-
 void FadeImage(engine::Image* img, float to, float time) {
   engine::Handle<engine::Image> h(img);
   engine::Tweens::To([h] { return h ? h->color.a : 0.0f; },
@@ -103,7 +93,7 @@ void UILevelSet::OnEnter(const Params& param) {
     const float lift = BannerLift(LevelController::Instance().IsShowBanner,
                                   static_cast<float>(GameUtil::ScreenWidth()),
                                   static_cast<float>(GameUtil::ScreenHeight()));
-    SetOffsetMin(rt, {0, lift});
+    rt->SetOffsetMin({0, lift});
   }
 }
 

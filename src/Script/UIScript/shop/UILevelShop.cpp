@@ -20,20 +20,6 @@
 
 namespace brelm {
 
-namespace {
-
-// Moves the lower-left corner to `value` from the anchors, the upper-right one staying put.
-void SetOffsetMin(engine::RectTransform* rt, engine::Vec2 value) {
-  const engine::Vec2 now{rt->anchoredPosition.x - rt->sizeDelta.x * rt->pivot.x,
-                         rt->anchoredPosition.y - rt->sizeDelta.y * rt->pivot.y};
-  const engine::Vec2 d = value - now;
-  rt->sizeDelta = rt->sizeDelta - d;
-  rt->anchoredPosition = {rt->anchoredPosition.x + d.x * (1 - rt->pivot.x),
-                          rt->anchoredPosition.y + d.y * (1 - rt->pivot.y)};
-}
-
-}  // namespace
-
 void UILevelShop::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
   UIEffectPanel::ReadFields(fields, ctx);
   using engine::TemplateContext;
@@ -92,7 +78,7 @@ void UILevelShop::OnEnter(const Params& param) {
     const float lift =
         BannerLift(AdvertUtil::Instance().GetBannerHeight(), static_cast<float>(GameUtil::ScreenWidth()),
                    static_cast<float>(GameUtil::ScreenHeight()));
-    if (lift > 0) SetOffsetMin(UIRect.Get(), {0, lift});
+    if (lift > 0) UIRect->SetOffsetMin({0, lift});
   }
   if (ADBtnObj) AdvertUtil::Instance().IsShowAD(ADBtnObj.Get());
 }
@@ -168,22 +154,7 @@ engine::GameObject* UILevelShop::AddItem(int row, int position) {
 }
 
 void UILevelShop::OnClickADGoldItem(int index) {
-  UIMananger::Instance().Show<UIWait>(Params{0.8f});
-  AdvertUtil& ad = AdvertUtil::Instance();
-  ad.Ad_Desc = AdvertUtil::kDescLevelShopCoin;
-  ad.ShowVideo([index](bool watched) {
-    UIMananger::Instance().Hide<UIWait>();
-    if (watched) {
-      ShopController::Instance().OnClickGoldItem(index);
-      AchiService& achi = AchiService::Instance();
-      achi.AddEveryTrackNum("user_event_video_gold", 1);
-      TrackUtil::FireUpTrack("user_event_video_gold", achi.GetEveryTrackNum("user_event_video_gold"));
-      achi.SynCacheData();
-    } else {
-      ComUtil::Tips(AdvertUtil::kVideoFailTip, 0.8f);
-    }
-    AdvertUtil::Instance().ExeRefreshBtn();
-  });
+  ShopController::Instance().OnClickADGoldItem(index, AdvertUtil::kDescLevelShopCoin, true);
 }
 
 void UILevelShop::OnClickClose() {

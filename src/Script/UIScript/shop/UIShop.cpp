@@ -287,21 +287,7 @@ void UIShop::AddRowItem(int row) {
 }
 
 void UIShop::OnClickADGoldItem(int index) {
-  UIMananger::Instance().Show<UIWait>(Params{0.8f});
-  AdvertUtil& ad = AdvertUtil::Instance();
-  ad.Ad_Desc = AdvertUtil::kDescShopCoin;
-  ad.ShowVideo([index](bool watched) {
-    UIMananger::Instance().Hide<UIWait>();
-    if (watched) {
-      ShopController::Instance().OnClickGoldItem(index);
-      AchiService& achi = AchiService::Instance();
-      achi.AddEveryTrackNum("user_event_video_gold", 1);
-      TrackUtil::FireUpTrack("user_event_video_gold", achi.GetEveryTrackNum("user_event_video_gold"));
-    } else {
-      ComUtil::Tips(AdvertUtil::kVideoFailTip, 0.8f);
-    }
-    AdvertUtil::Instance().ExeRefreshBtn();
-  });
+  ShopController::Instance().OnClickADGoldItem(index, AdvertUtil::kDescShopCoin, false);
 }
 
 }  // namespace brelm
