@@ -5,13 +5,13 @@
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
-#include "src/data/service/ActivityService.h"
 #include "src/data/service/CollectService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/PassService.h"
 #include "src/data/service/TreasureService.h"
 #include "src/events/HomeActController.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
+#include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tools/shots/child_shot.h"
 
@@ -30,14 +30,7 @@ bool HomeSettled() {
 
 // A player some weeks in: the three events open, their introductions seen.
 void SeedPlayer() {
-  GameUserService::Instance().SetLv(20);
-  auto& act = ActivityService::Instance();
-  act.SetIsGuideCollect(true);
-  act.SetIsUnlockCollect(true);
-  act.SetIsGuidePassport(true);
-  act.SetIsUnlockPassport(true);
-  act.SetIsGuideTreasure(true);
-  act.SetIsUnlockTreasure(true);
+  testing::SeedEventPlayer(20);
   CollectService::Instance().AddCollectNum(17);
   auto& pass = PassService::Instance();
   pass.SetTaskNum(3);

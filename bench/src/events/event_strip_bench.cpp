@@ -12,11 +12,11 @@
 #include "engine/ui/ui_renderer.h"
 #include "src/app/StartTypes.h"
 #include "src/app/TimeUtil.h"
-#include "src/data/service/ActivityService.h"
 #include "src/data/service/CollectService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/events/CollectController.h"
 #include "src/events/HomeActController.h"
+#include "tests/src/events/event_player.h"
 #include "tests/src/home/home_boot.h"
 
 namespace {
@@ -62,14 +62,7 @@ int main(int argc, char** argv) {
       return;
     }
     TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
-    GameUserService::Instance().SetLv(20);
-    auto& act = ActivityService::Instance();
-    act.SetIsGuideCollect(true);
-    act.SetIsUnlockCollect(true);
-    act.SetIsGuidePassport(true);
-    act.SetIsUnlockPassport(true);
-    act.SetIsGuideTreasure(true);
-    act.SetIsUnlockTreasure(true);
+    testing::SeedEventPlayer(20);
     // Half a day left of the collection period: its countdown changes every second.
     CollectService::Instance().SetStartTime(TimeUtil::NowTime - CollectController::Instance().PersistTime + 43200);
     HomeActController::Instance().RefreshHomeBtn();

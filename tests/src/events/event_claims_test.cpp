@@ -13,6 +13,7 @@
 #include "src/data/service/TreasureService.h"
 #include "src/events/TreasureController.h"
 #include "src/shop/RewardController.h"
+#include "tests/src/events/event_player.h"
 #include "tests/src/events/events_fixture.h"
 
 namespace brelm::testing {
@@ -203,12 +204,7 @@ TEST_F(Claims, BrokenCollectionTableHidesOnlyItsButtonAndKeepsTheCount) {
   fs::copy(fs::path(BRELM_ASSET_ROOT) / "Assets/Config/JsonCnf/activity", cnf / "activity");
   engine::AssetStore::Get().SetRoot(root.string());
 
-  SetLv(20);
-  auto& act = ActivityService::Instance();
-  for (auto set : {&ActivityService::SetIsGuideCollect, &ActivityService::SetIsUnlockCollect,
-                   &ActivityService::SetIsGuidePassport, &ActivityService::SetIsUnlockPassport,
-                   &ActivityService::SetIsGuideTreasure, &ActivityService::SetIsUnlockTreasure})
-    (act.*set)(true);
+  SeedEventPlayer(20);
   CollectService::Instance().AddCollectNum(7);
   auto* home = engine::GameObject::Create("Home");
   home->SetActive(false);

@@ -23,7 +23,6 @@
 #include "src/app/StartTypes.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
-#include "src/data/service/ActivityService.h"
 #include "src/data/service/CollectService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/PassService.h"
@@ -33,6 +32,7 @@
 #include "src/events/HomeActController.h"
 #include "src/level/LevelFinishController.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/start/fork_run.h"
 
@@ -204,14 +204,7 @@ TEST(EventFlow, ClaimsThroughTheScreensReachTheServiceAndSurviveARestart) {
         {"home", [] { return Settled(); }},
         {"seed", [] {
            // A level-20 player who has met the three events.
-           GameUserService::Instance().SetLv(20);
-           auto& act = ActivityService::Instance();
-           act.SetIsGuideCollect(true);
-           act.SetIsUnlockCollect(true);
-           act.SetIsGuidePassport(true);
-           act.SetIsUnlockPassport(true);
-           act.SetIsGuideTreasure(true);
-           act.SetIsUnlockTreasure(true);
+           testing::SeedEventPlayer(20);
            CollectController::Instance().InitTargetID();
            HomeActController::Instance().RefreshHomeBtn();
            return true;

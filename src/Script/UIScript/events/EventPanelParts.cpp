@@ -57,6 +57,8 @@ void SlideIn(engine::RectTransform* row, int place) {
       .SetDelay(GameUtil::WaitLocalTime * static_cast<float>(place));
 }
 
+bool Blocked(const engine::Handle<engine::GameObject>& mask) { return mask && mask->activeSelf(); }
+
 engine::Routine LowerAfterFixedStep(engine::Handle<engine::GameObject> mask) {
   co_await engine::WaitFixedStep{};
   if (engine::GameObject* m = mask.Get()) m->SetActive(false);

@@ -20,6 +20,8 @@ void Bind(engine::GameObject* root, std::string_view name, std::function<void()>
 void Wobble(engine::RectTransform* lock);
 // A row comes in from the right: holds 0.08 s per place, then moves to x 0 in 0.3 s.
 void SlideIn(engine::RectTransform* row, int place);
+// A panel's input mask is up: its buttons do nothing.
+bool Blocked(const engine::Handle<engine::GameObject>& mask);
 // The mask of a panel comes down after the next fixed step.
 engine::Routine LowerAfterFixedStep(engine::Handle<engine::GameObject> mask);
 

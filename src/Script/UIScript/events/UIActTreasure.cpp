@@ -55,7 +55,7 @@ void UIActTreasure::Start() {
   if (CloseBtn)
     CloseBtn->onClick.AddListener([self] {
       UIActTreasure* p = self.Get();
-      if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) p->OnClickClose();
+      if (p && !event_parts::Blocked(p->UpMaskBtn)) p->OnClickClose();
     });
 }
 
@@ -157,7 +157,7 @@ void UIActTreasure::InitItem(int step, engine::GameObject* card) {
     engine::Button* b = btn ? btn->GetComponent<engine::Button>() : nullptr;
     engine::Handle<engine::Button> hb(b);
     Bind(card, "GetBtn", [self, step, hb] {
-      if (UIActTreasure* p = self.Get(); p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf()))
+      if (UIActTreasure* p = self.Get(); p && !event_parts::Blocked(p->UpMaskBtn))
         p->OnClickGetBtn(step, hb.Get());
     });
   } else {

@@ -46,7 +46,7 @@ void UICollect::Start() {
   auto guard = [self](auto op) {
     return [self, op] {
       UICollect* p = self.Get();
-      if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) op();
+      if (p && !event_parts::Blocked(p->UpMaskBtn)) op();
     };
   };
   if (CloseBtn) CloseBtn->onClick.AddListener(guard([] { UIMananger::Instance().HideByName(kName); }));
@@ -154,7 +154,7 @@ void UICollect::DrawRow(int i, engine::GameObject* row, int current) {
   LangController::SetUILang(row);
   engine::Handle<UICollect> self(this);
   Bind(row, "BG1", [self, i] {
-    if (UICollect* p = self.Get(); p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) p->OnClickRow(i);
+    if (UICollect* p = self.Get(); p && !event_parts::Blocked(p->UpMaskBtn)) p->OnClickRow(i);
   });
   SetText(row, "FinishIndex", std::to_string(i + 1));
   SetText(row, "NoFinishIndex", std::to_string(i + 1));

@@ -33,7 +33,7 @@ void UICollectDetails::Start() {
   auto guard = [self](auto op) {
     return [self, op] {
       UICollectDetails* p = self.Get();
-      if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) op();
+      if (p && !event_parts::Blocked(p->UpMaskBtn)) op();
     };
   };
   if (CloseBtn)

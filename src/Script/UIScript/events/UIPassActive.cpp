@@ -15,7 +15,7 @@ auto Guarded(P* panel, std::function<void()> op) {
   engine::Handle<P> self(panel);
   return [self, op] {
     P* p = self.Get();
-    if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) op();
+    if (p && !event_parts::Blocked(p->UpMaskBtn)) op();
   };
 }
 

@@ -14,7 +14,7 @@ void UIPassDetails::ReadFields(const engine::Json& fields, engine::TemplateConte
 void UIPassDetails::Start() {
   if (CloseBtn) CloseBtn->onClick.AddListener([self = engine::Handle<UIPassDetails>(this)] {
       UIPassDetails* p = self.Get();
-      if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) UIMananger::Instance().HideByName(kName);
+      if (p && !event_parts::Blocked(p->UpMaskBtn)) UIMananger::Instance().HideByName(kName);
     });
 }
 

@@ -59,7 +59,7 @@ void UIPassport::Start() {
   auto guard = [self](auto op) {
     return [self, op] {
       UIPassport* p = self.Get();
-      if (p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) op();
+      if (p && !event_parts::Blocked(p->UpMaskBtn)) op();
     };
   };
   if (CloseBtn)
@@ -258,7 +258,7 @@ void UIPassport::DrawCell(int t, engine::GameObject* cell, bool pay) {
   if (claimed) return;
   SetText(cell, "GetText", LangController::Convert("领取"));
   Bind(cell, "GetBtn", [self, t, pay] {
-    if (UIPassport* p = self.Get(); p && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf())) p->Claim(t, pay);
+    if (UIPassport* p = self.Get(); p && !event_parts::Blocked(p->UpMaskBtn)) p->Claim(t, pay);
   });
   if (GetIndex < 0) GetIndex = t;
 }
