@@ -69,9 +69,11 @@ class ResManager : public Singleton<ResManager> {
   }
 
   // A text asset read as JSON into K; nothing is called back when the load or the parse fails
-  // (two error lines, "LoadJson==========" + path last). NONE reads at once, before returning.
+  // (two error lines, "LoadJson==========" + path last), only `onFailed` when given. NONE reads
+  // at once, before returning.
   template <class K>
-  void LoadJson(const std::string& path, std::function<void(const K&)> callBack, ResLoadType type);
+  void LoadJson(const std::string& path, std::function<void(const K&)> callBack, ResLoadType type,
+                std::function<void()> onFailed = {});
 
   // Comma-separated rows, one per line.
   void SplitChar(const std::string& path,
@@ -130,19 +132,23 @@ void ResManager::Load(const std::string& path, std::function<void(std::shared_pt
 
 template <class K>
 void ResManager::LoadJson(const std::string& path, std::function<void(const K&)> callBack,
-                          ResLoadType type) {
+                          ResLoadType type, std::function<void()> onFailed) {
   LoadText(
       path, type,
-      [path, callBack = std::move(callBack)](const std::string& text) {
+      [path, callBack = std::move(callBack), onFailed](const std::string& text) {
         std::string error;
         std::optional<K> value = JsonUtil::FormatJson<K>(text, &error);
         if (!value) {
           LogJsonFailure(path, error);
+          if (onFailed) onFailed();
           return;
         }
         if (callBack) callBack(*value);
       },
-      [path] { LogJsonFailure(path, {}); });
+      [path, onFailed] {
+        LogJsonFailure(path, {});
+        if (onFailed) onFailed();
+      });
 }
 
 }  // namespace brelm

@@ -10,7 +10,11 @@
 #include "src/app/UIMananger.h"
 #include "src/app/UnlockUtil.h"
 #include "src/data/service/GameUserService.h"
+#include "src/data/service/ActivityService.h"
 #include "src/data/service/PassService.h"
+#include "src/events/EventReward.h"
+#include "src/shop/RewardController.h"
+#include "src/shop/ShopController.h"
 
 namespace brelm {
 
@@ -22,7 +26,7 @@ bool Has(const std::vector<int32_t>& list, int32_t v) {
 
 }  // namespace
 
-void PassportController::GetData(std::function<void()> call) {
+void PassportController::GetData(std::function<void()> call, std::function<void()> onFailed) {
   if (FreePassCnfs) {
     if (call) call();
     return;
@@ -30,10 +34,10 @@ void PassportController::GetData(std::function<void()> call) {
   auto& res = ResManager::Instance();
   res.LoadJson<std::vector<PassportCnf>>(
       kFreePath,
-      [this, call = std::move(call)](const std::vector<PassportCnf>& free) {
+      [this, call = std::move(call), onFailed](const std::vector<PassportCnf>& free) {
         ResManager::Instance().LoadJson<std::vector<PassportCnf>>(
             kPayPath,
-            [this, free, call](const std::vector<PassportCnf>& pay) {
+            [this, free, call, onFailed](const std::vector<PassportCnf>& pay) {
               ResManager::Instance().LoadJson<std::vector<PassKeyCnf>>(
                   kKeyPath,
                   [this, free, pay, call](const std::vector<PassKeyCnf>& keys) {
@@ -43,11 +47,11 @@ void PassportController::GetData(std::function<void()> call) {
                     FreePassCnfs = free;
                     if (call) call();
                   },
-                  ResLoadType::ADDRESS_ABLES);
+                  ResLoadType::ADDRESS_ABLES, onFailed);
             },
-            ResLoadType::ADDRESS_ABLES);
+            ResLoadType::ADDRESS_ABLES, onFailed);
       },
-      ResLoadType::ADDRESS_ABLES);
+      ResLoadType::ADDRESS_ABLES, onFailed);
 }
 
 void PassportController::Start(const std::vector<std::any>& param) {
@@ -84,20 +88,7 @@ void PassportController::AddTaskNum() {
   });
 }
 
-bool PassportController::HasUnclaimed() const {
-  if (!FreePassCnfs) return false;
-  auto& pass = PassService::Instance();
-  const auto& free = pass.GetIndexFree();
-  const auto& pay = pass.GetIndexPay();
-  size_t payRows = PayPassCnfs ? PayPassCnfs->size() : 0;
-  for (size_t i = 0; i < FreePassCnfs->size(); ++i) {
-    auto tier = static_cast<int32_t>(i);
-    if (tier >= pass.TaskNum()) break;
-    if (!Has(free, tier)) return true;
-    if (pass.IsActive() && i < payRows && !Has(pay, tier)) return true;
-  }
-  return false;
-}
+bool PassportController::HasUnclaimed() const { return FirstClaimable() >= 0; }
 
 void PassportController::JudgeRedDot(std::function<void(bool)> call) {
   if (GameUserService::Instance().Lv() < UnlockUtil::UnlockPass) {
@@ -123,5 +114,98 @@ void PassportController::ActiveIntervalTime() {
 }
 
 void PassportController::ActiveNowTime() { PassService::Instance().ResetData(); }
+
+int64_t PassportController::SeasonLeft(int64_t now) const {
+  return static_cast<int64_t>(PersistTime) + PassService::Instance().NowTime() - now;
+}
+
+PassportController::Tick PassportController::TickClock(int64_t now, bool first) {
+  auto& pass = PassService::Instance();
+  if (!pass.IsLoaded()) return {};
+  if (first) {
+    if (!ActivityService::Instance().IsUnlockPassport()) return {};
+    if (pass.NowTime() == -1) pass.SetNowTime(now);
+  }
+  if (pass.IntervalTime() < 0) {
+    int64_t elapsed = now - pass.NowTime();
+    if (elapsed < PersistTime) return {Clock::Season, PersistTime - elapsed};
+    ActiveIntervalTime();
+    TimeUtil::MaxPhyNum = kNormalMaxPhy;
+    pass.SetIsActive(false);
+    return {Clock::SeasonEnded, 0};
+  }
+  if (now - pass.IntervalTime() >= InveralTime) {
+    ActiveNowTime();
+    return {Clock::NewSeason, 0};
+  }
+  return {Clock::Rest, 0};
+}
+
+bool PassportController::TablesUsable() const {
+  return FreePassCnfs && PayPassCnfs && PassKeyCnfs && !PassKeyCnfs->empty() &&
+         FreePassCnfs->size() >= PassKeyCnfs->size() && PayPassCnfs->size() >= PassKeyCnfs->size();
+}
+
+int PassportController::FirstClaimable() const {
+  if (!FreePassCnfs) return -1;
+  auto& pass = PassService::Instance();
+  size_t payRows = PayPassCnfs ? PayPassCnfs->size() : 0;
+  for (size_t i = 0; i < FreePassCnfs->size(); ++i) {
+    auto tier = static_cast<int32_t>(i);
+    if (tier >= pass.TaskNum()) break;
+    if (!Has(pass.GetIndexFree(), tier)) return tier;
+    if (pass.IsActive() && i < payRows && !Has(pass.GetIndexPay(), tier)) return tier;
+  }
+  return -1;
+}
+
+void PassportController::JudgeOpen() {
+  if (FirstClaimable() < 0) return;
+  UIMananger::Instance().ShowByName("UIPassport", [](UIPanel*) {
+    UIMananger::Instance().HideByName(UIMananger::kMainControl);
+  });
+}
+
+const std::vector<PropsClass>& PassportController::TierItems(int tier, bool pay) const {
+  static const std::vector<PropsClass> kNone;
+  const auto& table = pay ? PayPassCnfs : FreePassCnfs;
+  if (!table || tier < 0 || tier >= static_cast<int>(table->size())) return kNone;
+  const auto& items = (*table)[tier].PropsClass;
+  return items ? *items : kNone;
+}
+
+bool PassportController::ClaimTier(int tier, bool pay) {
+  auto& pass = PassService::Instance();
+  if (!pass.IsLoaded() || tier < 0 || tier >= pass.TaskNum()) return false;
+  if (pay && !pass.IsActive()) return false;
+  if (Has(pay ? pass.GetIndexPay() : pass.GetIndexFree(), tier)) return false;
+  const auto& items = TierItems(tier, pay);
+  if (items.empty()) {
+    DebugUtil::LogError("通行证奖励表没有第" + std::to_string(tier) + "层");
+    return false;
+  }
+  if (pay)
+    pass.AddIndexPay(tier);
+  else
+    pass.AddIndexFree(tier);
+  RewardController::Instance().ClearRewardList();
+  EventReward::GrantAll(items, pay ? "通行证付费奖励" : "通行证免费奖励");
+  EventReward::PushProfileAndBag();
+  if (!pay) pass.SynCacheData();
+  return true;
+}
+
+void PassportController::Activate() {
+  UIMananger::Instance().HideByName("UIPassActive");
+  auto& pass = PassService::Instance();
+  pass.SetIsActive(true);
+  TimeUtil::MaxPhyNum = kActiveMaxPhy;
+  GameUserService::Instance().SetEnergy(kActiveEnergy, "通行证激活");
+  auto calls = ActiveCall;
+  for (auto& c : calls)
+    if (c) c();
+  ShopController::Instance().RaisePassAction(true);
+  pass.SynCacheData();
+}
 
 }  // namespace brelm

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
 from make_shop_templates import shop_page  # noqa: E402
+from make_event_strip import strip as event_strip  # noqa: E402
 
 HOME_TEX = "Assets/UITexture/home/"
 PAGES = 5
@@ -141,6 +142,8 @@ def home_page():
         "OnClickSet": "Top/SettingsBtn", "OnClickLevel": "Bottom/LevelBtn",
         "OnClickArea": "Bottom/AreaBtn",
     }
+    strip, strip_buttons, strip_dots = event_strip()
+    buttons.update(strip_buttons)
     return node("HomePage", STRETCH, [
         {"type": "CanvasGroup"},
         {"type": "UIHomepage",
@@ -150,8 +153,9 @@ def home_page():
          "StarBtn": "Top/Star", "GoldBtn": "Top/Coin", "HomeEnergyIcon": "Top/Energy/EnergyIcon",
          "Buttons": {k: {"ref": v, "component": "Button"} for k, v in buttons.items()}},
         {"type": "UIHomeRedDot", "AreaRedDot": "Bottom/AreaBtn/AreaRedDot",
-         "AreaDefault": "Bottom/AreaBtn/AreaDefault", "AreaUnlock": "Bottom/AreaBtn/AreaUnlock"},
-    ], [estate, bottom, top_bar()])
+         "AreaDefault": "Bottom/AreaBtn/AreaDefault", "AreaUnlock": "Bottom/AreaBtn/AreaUnlock",
+         **strip_dots},
+    ], [estate, bottom, strip, top_bar()])
 
 
 # --- the other pages: a header and what the page holds today ---------------------------------------

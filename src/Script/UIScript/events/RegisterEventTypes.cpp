@@ -3,6 +3,22 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/events/BadgeTimeShow.h"
+#include "src/Script/UIScript/events/BrelmPlantTimeShow.h"
+#include "src/Script/UIScript/events/CollectTimeShow.h"
+#include "src/Script/UIScript/events/FlyTimeShow.h"
+#include "src/Script/UIScript/events/PassportTimeShow.h"
+#include "src/Script/UIScript/events/RoadTimeShow.h"
+#include "src/Script/UIScript/events/SaveKingTimeShow.h"
+#include "src/Script/UIScript/events/TreasureTimeShow.h"
+#include "src/Script/UIScript/events/TropyhTimeShow.h"
+#include "src/Script/UIScript/events/UIHomeActControl.h"
+#include "src/Script/UIScript/events/UIActTreasure.h"
+#include "src/Script/UIScript/events/UICollect.h"
+#include "src/Script/UIScript/events/UICollectDetails.h"
+#include "src/Script/UIScript/events/UIPassActive.h"
+#include "src/Script/UIScript/events/UIPassDetails.h"
+#include "src/Script/UIScript/events/UIPassport.h"
 #include "src/Script/UIScript/events/UIActFlyStart.h"
 #include "src/Script/UIScript/events/UIActTeamDetails.h"
 #include "src/Script/UIScript/events/UIBrelmPlant.h"
@@ -28,6 +44,22 @@ void RegisterEventTypes() {
   Reg<UIRoadRaceStart>();
   Reg<UITrophy>();
   Reg<UITrophyDetails>();
+  Reg<BadgeTimeShow>();
+  Reg<BrelmPlantTimeShow>();
+  Reg<CollectTimeShow>();
+  Reg<FlyTimeShow>();
+  Reg<PassportTimeShow>();
+  Reg<RoadTimeShow>();
+  Reg<SaveKingTimeShow>();
+  Reg<TreasureTimeShow>();
+  Reg<TropyhTimeShow>();
+  Reg<UIHomeActControl>();
+  Reg<UIActTreasure>();
+  Reg<UICollect>();
+  Reg<UICollectDetails>();
+  Reg<UIPassActive>();
+  Reg<UIPassport>();
+  Reg<UIPassDetails>();
 }
 
 }  // namespace brelm
