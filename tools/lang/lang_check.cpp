@@ -309,7 +309,8 @@ void WalkTemplate(const Json& node, const std::string& file, std::vector<FoundTe
       std::string type = c.value("type", "");
       if (type != "RTLText" || c.value("isChangeLang", false)) continue;
       auto t = c.find("text");
-      if (t == c.end() || !t->is_string() || !HasHan(t->get<std::string>())) continue;
+      // Latin words count too: a template text the tables cannot translate stays as written.
+      if (t == c.end() || !t->is_string() || !HasWords(t->get<std::string>())) continue;
       out.push_back({file, 0, type, t->get<std::string>()});
     }
   }

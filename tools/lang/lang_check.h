@@ -46,8 +46,8 @@ std::vector<FoundText> ScanSource(const std::filesystem::path& srcRoot);
 std::vector<FoundText> ScanSourceText(const std::string& text, const std::string& file,
                                       const Constants& constants = {});
 
-// Chinese "text" fields of RTLText components (unless isChangeLang) in every .prefab under
-// `assetsRoot`.
+// Worded "text" fields (Chinese, or two Latin letters in a row) of RTLText components (unless
+// isChangeLang) in every .prefab under `assetsRoot`.
 std::vector<FoundText> ScanTemplates(const std::filesystem::path& assetsRoot);
 
 // Every found text checked against the Chinese table.

@@ -131,12 +131,14 @@ TEST(LangCheck, FlagsRightToLeftTemplateTextsOutsideTheTable) {
       {"name":"E","components":[{"type":"RTLText","text":"关卡 12"}]},
       {"name":"F","components":[{"type":"RTLText","text":"金币 12"}]},
       {"name":"G","components":[{"type":"RTLText","text":"关卡 1a"}]},
-      {"name":"H","components":[{"type":"RTLText","text":"V1.0"}]}]})");
+      {"name":"H","components":[{"type":"RTLText","text":"V1.0"}]},
+      {"name":"I","components":[{"type":"RTLText","text":"Level 1"}]}]})");
   auto found = langcheck::ScanTemplates(dir.path() / "Assets");
   auto problems = langcheck::CheckFound(found, dir.path() / "Chinese.json");
   std::string all = langcheck::Describe(problems);
-  EXPECT_EQ(problems.size(), 3u) << all;
-  for (const char* text : {"text not in the Chinese table: 金币\n", "table: 金币 12", "table: 关卡 1a"})
+  EXPECT_EQ(problems.size(), 4u) << all;
+  for (const char* text : {"text not in the Chinese table: 金币\n", "table: 金币 12", "table: 关卡 1a",
+                           "table: Level 1"})
     EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
 }
 

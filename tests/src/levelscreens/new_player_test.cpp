@@ -28,7 +28,8 @@ using testing::TapWhenReady;
 // Boots the game in a child process with a fresh data folder and runs `body` on the home screen;
 // answers the run's log.
 std::string OnHomeScreen(const char* tag, const std::function<void()>& body) {
-  const fs::path dir = fs::temp_directory_path() / (std::string("brelm_newp_") + tag + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / (std::string("brelm_newp_") + tag + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   testing::RunInChild([&] {
@@ -36,18 +37,23 @@ std::string OnHomeScreen(const char* tag, const std::function<void()>& body) {
     o.headless = true;
     o.frames = 0;  // the body runs the clock itself
     o.dataDir = dir.string();
-    ASSERT_EQ(engine::Host::Run(o, [&](engine::Host&) {
-      engine::Settings& s = engine::Settings::Get();
-      s.Set("ads.standin.ready_delay_seconds", 0.2);
-      s.Set("ads.standin.video_seconds", 0);
-      s.Set("ads.standin.auto_close", true);
-      BootGame();
-      ASSERT_TRUE(AdvanceUntil([] {
-        return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl" &&
-               GameUserService::Instance().Lv() > 0;
-      }, 20));
-      body();
-    }), 0);
+    ASSERT_EQ(engine::Host::Run(o,
+                                [&](engine::Host&) {
+                                  engine::Settings& s = engine::Settings::Get();
+                                  s.Set("ads.standin.ready_delay_seconds", 0.2);
+                                  s.Set("ads.standin.video_seconds", 0);
+                                  s.Set("ads.standin.auto_close", true);
+                                  BootGame();
+                                  ASSERT_TRUE(AdvanceUntil(
+                                      [] {
+                                        return UIMananger::Instance().GetPeekUIPanel() ==
+                                                   "UIMainControl" &&
+                                               GameUserService::Instance().Lv() > 0;
+                                      },
+                                      20));
+                                  body();
+                                }),
+              0);
   });
   std::ifstream in(dir / "brelm-match.log");
   std::string log(std::istreambuf_iterator<char>(in), {});
@@ -64,7 +70,9 @@ void OutOfEnergy() {
   ASSERT_EQ(GameUserService::Instance().Energy(), 0);
 }
 
-bool Peek(const char* panel) { return UIMananger::Instance().GetPeekUIPanel() == panel; }
+bool Peek(const char* panel) {
+  return UIMananger::Instance().GetPeekUIPanel() == panel;
+}
 
 // From the refill panel's grant to a started level: the reward pop-up is tapped away, the level
 // button opens the start panel and its start button the level, spending one energy.
@@ -104,7 +112,8 @@ TEST(NewPlayer, TheEnergyCounterOffersAVideoForOneEnergyThenTheLevelStarts) {
         << "on top: " << UIMananger::Instance().GetPeekUIPanel();
     ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("AdBtn", "UIFreeEnergyJoin"); }, 5))
         << "the video button never became tappable";
-    ASSERT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetActiveByName("UIReward"); }, 10));
+    ASSERT_TRUE(
+        AdvanceUntil([] { return UIMananger::Instance().GetActiveByName("UIReward"); }, 10));
     LevelStartsWith(1);
   });
   // The counter's icons, the unlimited one of a new player and the normal one, both loaded.
@@ -120,7 +129,8 @@ std::vector<std::string> FacesUnder(engine::GameObject* holder) {
     engine::GameObject* tile = holder->GetChild(i);
     engine::GameObject* icon = tile->Find("Icon");
     auto* img = icon ? icon->GetComponent<engine::Image>() : nullptr;
-    if (tile->activeSelf() && img && img->enabled() && img->sprite) out.push_back(img->sprite->name);
+    if (tile->activeSelf() && img && img->enabled() && img->sprite)
+      out.push_back(img->sprite->name);
   }
   return out;
 }
@@ -137,13 +147,16 @@ TEST(NewPlayer, NoTileShowsAFaceThatIsNotItsOwnWhileTheBoardDeals) {
     ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("LevelBtn", "UIMainControl"); }, 5));
     // No collect targets: the start panel's clear-the-board sign shows faces of this level.
     std::vector<std::string> faces, shown;
-    ASSERT_TRUE(AdvanceUntil([&] {
-      faces.clear();
-      for (const TargetCnf& t : LevelController::Instance().LevelTarget)
-        if (faces.size() < 3) faces.push_back(std::to_string(t.id));
-      shown = FacesUnder(PanelPart("UILevelTarget", "Card/ClearAllTarget/Tiles"));
-      return !faces.empty() && shown == faces;
-    }, 5)) << "the sign shows faces the level does not deal: " << ::testing::PrintToString(shown);
+    ASSERT_TRUE(AdvanceUntil(
+        [&] {
+          faces.clear();
+          for (const TargetCnf& t : LevelController::Instance().LevelTarget)
+            if (faces.size() < 3) faces.push_back(std::to_string(t.id));
+          shown = FacesUnder(PanelPart("UILevelTarget", "Card/ClearAllTarget/Tiles"));
+          return !faces.empty() && shown == faces;
+        },
+        5))
+        << "the sign shows faces the level does not deal: " << ::testing::PrintToString(shown);
     ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("StartBtn", "UILevelTarget"); }, 10));
     int frames = 0, facesSeen = 0;
     bool dealt = false;
@@ -172,7 +185,8 @@ TEST(NewPlayer, TheOutOfSpacePanelShowsTheFacesThatFilledTheTray) {
     for (GameItem* t : LevelFinishController::Instance().PlaceItems())
       tray.push_back(std::to_string(t->Target.Id));
     ASSERT_EQ(tray.size(), 7u);
-    EXPECT_TRUE(AdvanceUntil([&] { return FacesUnder(PanelPart("UIGameFail", "Card/Tray")) == tray; }, 5));
+    EXPECT_TRUE(
+        AdvanceUntil([&] { return FacesUnder(PanelPart("UIGameFail", "Card/Tray")) == tray; }, 5));
   });
 }
 

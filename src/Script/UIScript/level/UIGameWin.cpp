@@ -35,7 +35,7 @@ namespace brelm {
 namespace {
 
 void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
-  if (engine::Text* text = t.Get()) text->SetText(s);
+  SetLabelText(t.Get(), s);
 }
 
 void Show(const engine::Handle<engine::GameObject>& obj, bool on) {

@@ -30,7 +30,9 @@ bool EnergyCanRise() {
   return true;
 }
 
-void HideSelf() { UIMananger::Instance().Hide<UIFreeEnergyJoin>(); }
+void HideSelf() {
+  UIMananger::Instance().Hide<UIFreeEnergyJoin>();
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ void UIFreeEnergyJoin::ReadFields(const engine::Json& fields, engine::TemplateCo
 void UIFreeEnergyJoin::Start() {
   engine::Handle<UIFreeEnergyJoin> self(this);
   auto bind = [self](engine::Button* b, void (UIFreeEnergyJoin::*fn)()) {
-    if (b) b->onClick.AddListener([self, fn] {
+    if (b)
+      b->onClick.AddListener([self, fn] {
         if (UIFreeEnergyJoin* p = self.Get(); p && !p->Blocked()) (p->*fn)();
       });
   };
@@ -132,7 +135,9 @@ void UIFreeEnergyJoin::OnClickAdBtn() {
   });
 }
 
-void UIFreeEnergyJoin::OnClickClose() { HideSelf(); }
+void UIFreeEnergyJoin::OnClickClose() {
+  HideSelf();
+}
 
 void UIFreeEnergyJoin::RemoveBtnEvent() {
   if (UpMaskBtn) UpMaskBtn->SetActive(true);

@@ -30,9 +30,9 @@ class UIFreeEnergyJoin : public UIEffectPanel {
   engine::Handle<engine::Button> AdBtn;
   engine::Handle<engine::Button> CloseBtn;
 
-  int GoldNum = 900;   // the refill's price in coins
-  int GetNum = 1;      // energy the refill gives
-  int UnitPrice = 300; // coins per energy
+  int GoldNum = 900;    // the refill's price in coins
+  int GetNum = 1;       // energy the refill gives
+  int UnitPrice = 300;  // coins per energy
 
   std::string TypeName() const override { return kName; }
   void ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) override;
