@@ -160,6 +160,8 @@ struct TextService::Impl {
   explicit Impl(std::filesystem::path dir) : fonts(std::move(dir)) {}
   FontChain fonts;
   std::map<std::pair<std::string, int>, Bitmap> emoji_cache;
+  // Set while best fit tries sizes: lines are then as tall as the Latin line (see MeasureItem).
+  bool fitting = false;
 
   std::vector<Paragraph> Prepare(const TextRequest& req);
   Block Layout(const std::vector<Paragraph>& paras, const TextRequest& req, int size, int wrap_w);
@@ -472,6 +474,13 @@ void TextService::Impl::MeasureItem(const Paragraph& p, Item& item) {
   item.width = w;
   item.ascent = TTF_FontAscent(f);
   item.descent = TTF_FontHeight(f) - item.ascent;
+  // The Arabic face reserves room for stacked marks, a line half as tall again as the Latin
+  // one; fitted by it, every Arabic label came out far smaller than its English one. Its
+  // letters sit within the Latin line, so best fit measures that; the drawing keeps the face's.
+  if (fitting && ref && item.slot == FontSlot::Arabic) {
+    item.ascent = std::min(item.ascent, ref_asc);
+    item.descent = std::min(item.descent, ref_h - ref_asc);
+  }
 }
 
 int TextService::Impl::MeasureRange(const Paragraph& p, size_t a, size_t b) {
@@ -643,7 +652,12 @@ int TextService::Impl::ChooseSize(const std::vector<Paragraph>& paras, const Tex
   int hi = std::clamp(req.best_fit_max, kMinPixelSize, kMaxPixelSize);
   if (lo > hi) std::swap(lo, hi);
   const int wrap_w = req.wrap ? req.box_width : 0;
-  auto fits = [&](int s) { return Fits(Layout(paras, req, s, wrap_w), req); };
+  auto fits = [&](int s) {
+    fitting = true;
+    const bool ok = Fits(Layout(paras, req, s, wrap_w), req);
+    fitting = false;
+    return ok;
+  };
   if (!fits(lo)) return lo;
   // Fitting is monotonic in the size, so the largest fitting size is found by bisection.
   while (lo < hi) {

@@ -208,18 +208,22 @@ std::string ToolUtil::GetTime(int time) const {
   return TwoDigits(time / 60) + ":" + TwoDigits(time % 60);
 }
 
-std::string ToolUtil::ConversionUnit(int num) const {
-  // Single precision on purpose: the lower tenth shows (1999 is 1.9k, not 2.0k).
+namespace {
+// The lower tenth (or hundredth) in whole-number arithmetic: subtracting a half step in floats
+// also dropped a step from exact values, so 1000 read "0.9k" while the shop granted 1000.
+std::string LowerStep(int num, int decimals) {
   if (num < 1000) return std::to_string(num);
-  if (num < 1000000) return FormatN(static_cast<float>(num) / 1000.0f - 0.05f, 1) + "k";
-  return FormatN(static_cast<float>(num) / 1000000.0f - 0.05f, 1) + "m";
+  const bool millions = num >= 1000000;
+  const int unit = millions ? 1000000 : 1000;
+  const int scale = decimals == 1 ? 10 : 100;
+  const int steps = num / (unit / scale);
+  return FormatN(static_cast<double>(steps) / scale, decimals) + (millions ? "m" : "k");
 }
+}  // namespace
 
-std::string ToolUtil::ConversionUnit2(int num) const {
-  if (num < 1000) return std::to_string(num);
-  if (num < 1000000) return FormatN(static_cast<float>(num) / 1000.0f - 0.005f, 2) + "k";
-  return FormatN(static_cast<float>(num) / 1000000.0f - 0.005f, 2) + "m";
-}
+std::string ToolUtil::ConversionUnit(int num) const { return LowerStep(num, 1); }
+
+std::string ToolUtil::ConversionUnit2(int num) const { return LowerStep(num, 2); }
 
 int ToolUtil::GetBytesOfString(std::string_view text) {
   int n = 0;

@@ -8,5 +8,7 @@
 namespace brelm {
 
 void SetShadowedText(engine::Text* label, const std::string& text);
+// Sets a text set by code, with the right-to-left shaping of the language for an RTLText.
+void SetLabelText(engine::Text* label, const std::string& text);
 
 }  // namespace brelm

@@ -621,13 +621,12 @@ def icon_coin(out):
     out.save("common/icon_coin.png", surf)
 
 
-def icon_energy(out):
-    surf, cr = icon_canvas()
+def draw_energy(surf, cr, face_color=BLUE):
     badge = lambda c: rrect(c, 12, 10, 104, 104, 32)
     icon_shadow(surf, cr, badge)
-    fill_path(cr, badge, darker(BLUE, 0.3))
+    fill_path(cr, badge, darker(face_color, 0.3))
     face = lambda c: rrect(c, 12, 10, 104, 98, 32)
-    fill_path(cr, face, vgrad(10, 108, (0, lighter(BLUE, 0.3)), (1, BLUE)))
+    fill_path(cr, face, vgrad(10, 108, (0, lighter(face_color, 0.3)), (1, face_color)))
     gloss(cr, face, 22, 15, 84, 36, 18, 0.45, 0.03)
 
     def bolt(c, ox=0.0, oy=0.0):
@@ -641,7 +640,7 @@ def icon_energy(out):
     cr.set_line_join(cairo.LINE_JOIN_ROUND)
     bolt(cr, 0, 3)
     cr.set_line_width(7)
-    cr.set_source_rgba(*darker(BLUE, 0.5), 0.45)
+    cr.set_source_rgba(*darker(face_color, 0.5), 0.45)
     cr.fill_preserve()
     cr.stroke()
     bolt(cr)
@@ -651,7 +650,41 @@ def icon_energy(out):
     bolt(cr)
     cr.set_source(vgrad(20, 102, (0, rgb("#FFF2A8")), (1, SUN)))
     cr.fill()
+
+
+def icon_energy(out):
+    surf, cr = icon_canvas()
+    draw_energy(surf, cr)
     out.save("common/icon_energy.png", surf)
+    # The energy counter's own address for the normal state: the same icon, so energy has one
+    # look everywhere.
+    out.save("common/ui_icon_tx1.png", surf)
+
+
+def icon_energy_unlimited(out):
+    # Unlimited energy: the energy icon in plum with an infinity tag at its lower right.
+    surf, cr = icon_canvas()
+    draw_energy(surf, cr, PLUM)
+    tag = lambda c: rrect(c, 56, 80, 68, 42, 21)
+    fill_path(cr, tag, darker(SUN, 0.25))
+    fill_path(cr, lambda c: rrect(c, 56, 78, 68, 40, 20),
+              vgrad(78, 118, (0, lighter(SUN, 0.35)), (1, SUN)))
+
+    def infinity(c):
+        cx, cy, w, h = 90, 98, 13, 9
+        c.new_sub_path()
+        c.move_to(cx, cy)
+        c.curve_to(cx + w * 0.5, cy - h, cx + w * 1.6, cy - h, cx + w * 1.6, cy)
+        c.curve_to(cx + w * 1.6, cy + h, cx + w * 0.5, cy + h, cx, cy)
+        c.curve_to(cx - w * 0.5, cy - h, cx - w * 1.6, cy - h, cx - w * 1.6, cy)
+        c.curve_to(cx - w * 1.6, cy + h, cx - w * 0.5, cy + h, cx, cy)
+
+    cr.set_line_width(5.5)
+    cr.set_line_cap(cairo.LINE_CAP_ROUND)
+    infinity(cr)
+    cr.set_source_rgb(*rgb("#6B4423"))
+    cr.stroke()
+    out.save("common/ui_icon_tx3.png", surf)
 
 
 def icon_star(out):
@@ -1478,7 +1511,7 @@ def contact_sheet(made, path):
 MAKERS = [card, card_header] + [
     (lambda n: (lambda out: button(out, n, BUTTONS[n])))(n) for n in BUTTONS
 ] + [close_button, flat_squares, bars, red_dot, spinner, tips_bg, toggles, scroll_handle,
-     icon_coin, icon_energy, icon_star, icon_heart, icon_gift, icon_settings, icon_shop,
+     icon_coin, icon_energy, icon_energy_unlimited, icon_star, icon_heart, icon_gift, icon_settings, icon_shop,
      icon_home, icon_team, icon_trophy, icon_lock, icon_plus,
      tile_base, tile_shadow, tray, tray_slot, bg_sky_garden, bg_loading]
 

@@ -166,6 +166,10 @@ Constants ScanConstants(const std::string& text) {
   return out;
 }
 
+namespace {
+void ScanLabelCalls(const std::string& text, const std::string& file, std::vector<FoundText>& out);
+}  // namespace
+
 std::vector<FoundText> ScanSourceText(const std::string& text, const std::string& file,
                                       const Constants& constants) {
   std::vector<FoundText> out;
@@ -200,8 +204,77 @@ std::vector<FoundText> ScanSourceText(const std::string& text, const std::string
       out.push_back({file, line, call, literal});
     }
   }
+  ScanLabelCalls(text, file, out);
   return out;
 }
+
+namespace {
+
+// A shown text in its own words: Chinese, or two Latin letters in a row once markup is gone.
+bool HasWords(const std::string& text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '<') {
+      size_t close = text.find('>', i);
+      if (close != std::string::npos) {
+        i = close;
+        continue;
+      }
+    }
+    plain.push_back(text[i]);
+  }
+  if (HasHan(plain)) return true;
+  for (size_t i = 0; i + 1 < plain.size(); ++i)
+    if (std::isalpha((unsigned char)plain[i]) && std::isalpha((unsigned char)plain[i + 1])) return true;
+  return false;
+}
+
+// Literals handed straight to a label: in the last argument of SetText or SetShadowedText (the
+// one shown; a helper's earlier ones name the child object) and not inside a nested
+// LangController::Convert or ComUtil::Tips.
+void ScanLabelCalls(const std::string& text, const std::string& file, std::vector<FoundText>& out) {
+  for (const char* call : {"SetText", "SetShadowedText"}) {
+    const std::string needle = std::string(call) + "(";
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+      if (at > 0 && IsIdent(text[at - 1])) continue;
+      std::vector<bool> translated{false};
+      std::vector<FoundText> shown;
+      for (size_t i = at + needle.size(); i < text.size() && !translated.empty();) {
+        char c = text[i];
+        if (c == ',' && translated.size() == 1) {
+          shown.clear();
+          ++i;
+        } else if (c == '(') {
+          size_t b = i;
+          while (b > 0 && IsIdent(text[b - 1])) --b;
+          const std::string name = text.substr(b, i - b);
+          translated.push_back(translated.back() || name == "Convert" || name == "Tips");
+          ++i;
+        } else if (c == ')') {
+          translated.pop_back();
+          ++i;
+        } else if (c == '\'') {
+          size_t close = text.find('\'', i + (text[i + 1] == '\\' ? 3 : 2));
+          i = close == std::string::npos ? text.size() : close + 1;
+        } else if (c == '"' || (c == 'R' && i + 1 < text.size() && text[i + 1] == '"' &&
+                                !IsIdent(text[i - 1]))) {
+          size_t start = i;
+          std::string literal;
+          if (!ReadLiteral(text, i, literal)) break;
+          if (!translated.back() && HasWords(literal)) {
+            int line = 1 + int(std::count(text.begin(), text.begin() + long(start), '\n'));
+            shown.push_back({file, line, call, literal});
+          }
+        } else {
+          ++i;
+        }
+      }
+      out.insert(out.end(), shown.begin(), shown.end());
+    }
+  }
+}
+
+}  // namespace
 
 std::vector<FoundText> ScanSource(const fs::path& srcRoot) {
   std::vector<FoundText> out;
@@ -236,7 +309,8 @@ void WalkTemplate(const Json& node, const std::string& file, std::vector<FoundTe
       std::string type = c.value("type", "");
       if (type != "RTLText" || c.value("isChangeLang", false)) continue;
       auto t = c.find("text");
-      if (t == c.end() || !t->is_string() || !HasHan(t->get<std::string>())) continue;
+      // Latin words count too: a template text the tables cannot translate stays as written.
+      if (t == c.end() || !t->is_string() || !HasWords(t->get<std::string>())) continue;
       out.push_back({file, 0, type, t->get<std::string>()});
     }
   }
@@ -272,6 +346,11 @@ std::vector<Problem> CheckFound(const std::vector<FoundText>& found, const fs::p
     if (it.value().is_string()) values.insert(it.value().get<std::string>());
   for (const auto& f : found) {
     std::string where = f.file + (f.line ? ":" + std::to_string(f.line) : "");
+    if (f.via == "SetText" || f.via == "SetShadowedText") {
+      // Whatever its words, a label set this way shows them in every language alike.
+      problems.push_back({where, f.via + " text set by code past the language tables: " + f.text});
+      continue;
+    }
     if (values.count(f.text)) continue;
     if (f.via == "RTLText") {
       size_t space = f.text.rfind(' ');

@@ -38,14 +38,16 @@ using Constants = std::map<std::string, std::string>;
 Constants ScanConstants(const std::string& text);
 
 // Literals passed to the two calls in every .h/.cpp under `srcRoot` (Chinese ones only); a
-// named constant passed instead (kLoadFailTip, TimeUtil::kFullText) counts with its text.
+// named constant passed instead (kLoadFailTip, TimeUtil::kFullText) counts with its text. Also
+// every worded literal handed straight to SetText or SetShadowedText (via "SetText" or
+// "SetShadowedText"), which CheckFound always reports: such a label never changes language.
 std::vector<FoundText> ScanSource(const std::filesystem::path& srcRoot);
 // The same over one text (for tests of the scanner).
 std::vector<FoundText> ScanSourceText(const std::string& text, const std::string& file,
                                       const Constants& constants = {});
 
-// Chinese "text" fields of RTLText components (unless isChangeLang) in every .prefab under
-// `assetsRoot`.
+// Worded "text" fields (Chinese, or two Latin letters in a row) of RTLText components (unless
+// isChangeLang) in every .prefab under `assetsRoot`.
 std::vector<FoundText> ScanTemplates(const std::filesystem::path& assetsRoot);
 
 // Every found text checked against the Chinese table.

@@ -8,6 +8,7 @@
 #include "src/app/GlobalUtil.h"
 #include "src/app/ObjectUtil.h"
 #include "src/app/StartTypes.h"
+#include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
 #include "src/shop/RewardController.h"
@@ -62,6 +63,14 @@ bool OpenShot(const std::string& name) {
     ui.ShowByName("UIPropsPurchase", {}, {std::any(10006)});
     return true;
   }
+  if (name == "free_energy_join") {
+    // Out of unlimited energy with two of five left: the refill prices three.
+    TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
+    GameUserService::Instance().SetEnergy(2, "shot");
+    GameUserService::Instance().AddCoin(1000 - GameUserService::Instance().Coin(), "shot");
+    ui.ShowByName("UIFreeEnergyJoin");
+    return true;
+  }
   return false;
 }
 
@@ -71,7 +80,8 @@ const std::vector<ShopShot>& ShopShots() {
   static const std::vector<ShopShot> shots = {{"reward_four", true, 404u},
                                               {"level_shop", false, 7u},
                                               {"props_purchase", false, 7u},
-                                              {"energy_purchase", false, 7u}};
+                                              {"energy_purchase", false, 7u},
+                                              {"free_energy_join", false, 7u}};
   return shots;
 }
 

@@ -178,8 +178,8 @@ def game_fail3():
     body = card((880, 940), [
         header("关卡 1", localise=False),
         node("Failed", rect((0.5, 1), (0.5, 1), pos=(0, -200), size=(700, 80)), [], [
-            node("Heart", rect((0, 0.5), (0, 0.5), pos=(170, 0), size=(80, 80)),
-                 [image(TEX + "icon_heart.png", preserveAspect=True)]),
+            node("Energy", rect((0, 0.5), (0, 0.5), pos=(170, 0), size=(80, 80)),
+                 [image(TEX + "icon_energy.png", preserveAspect=True)]),
             node("Label", rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0)),
                  [text("挑战失败", 60, CORAL, bold=True)]),
         ]),

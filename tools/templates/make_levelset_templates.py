@@ -3,7 +3,7 @@
 
   assets/Assets/UIPrefab/UILevelSet.prefab    a column of round buttons dropping from the settings
                                               gear: music, sound, quit; the gear closes it
-  assets/Assets/UIPrefab/UILevelExit.prefab   quit the level? a breaking heart and the energy warning
+  assets/Assets/UIPrefab/UILevelExit.prefab   quit the level? the energy icon breaking and the energy warning
   assets/Assets/UITexture/level/set_music.png, set_sound.png, set_off.png
 
 Run from anywhere: python3 tools/templates/make_levelset_templates.py, then make_overlays.py for
@@ -135,7 +135,7 @@ def level_exit():
     body = card((880, 1000), [
         header("退出关卡"),
         node("Heart", rect((0.5, 1), (0.5, 1), pos=(0, -290), size=(220, 220)), [
-            {"type": "SkeletonGraphic", "sprite": TEX + "icon_heart.png", "color": WHITE,
+            {"type": "SkeletonGraphic", "sprite": TEX + "icon_energy.png", "color": WHITE,
              "preserveAspect": True, "raycastTarget": False,
              "animations": [{"name": "default", "duration": 0.3},
                             {"name": "aixinposui", "duration": 0.8}]}]),

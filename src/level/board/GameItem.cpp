@@ -133,6 +133,9 @@ void GameItem::Init(RenderTarget face, std::function<void()> callback, int cell,
   // Covered until it has slid in and been judged, so a tile cannot be taken in flight.
   if (mask) mask->SetActive(true);
   RegissterEvent();
+  // The face arrives on a later frame; until then the tile shows no face rather than the
+  // template's or its previous deal's.
+  if (Icon) Icon->SetEnabled(false);
   const uint64_t token = ++iconToken_;
   engine::Handle<GameItem> self(this);
   ResManager::Instance().Load<engine::SpriteAsset>(
@@ -140,7 +143,10 @@ void GameItem::Init(RenderTarget face, std::function<void()> callback, int cell,
       [self, token, callback](std::shared_ptr<const engine::SpriteAsset> sprite) {
         GameItem* t = self.Get();
         if (!t || t->iconToken_ != token) return;
-        if (t->Icon) t->Icon->SetSprite(sprite->sprite);
+        if (t->Icon) {
+          t->Icon->SetSprite(sprite->sprite);
+          t->Icon->SetEnabled(true);
+        }
         if (callback) callback();
       },
       ResLoadType::ADDRESS_ABLES);

@@ -137,7 +137,7 @@ void UILevelPropsEvent::ShowAdAndGold() {
     Show(GoldObj, true);
     Show(GoldIcon, false);
     Show(AdIcon, true);
-    if (goldNum) goldNum->SetText("Free");
+    if (goldNum) goldNum->SetText(LangController::Convert("免费"));
     return;
   }
   Show(RedDot, true);

@@ -80,6 +80,30 @@ TEST(LangCheck, FindsTheLiteralsPassedToTheTwoCalls) {
   EXPECT_EQ(found[5].via, "ComUtil::Tips");
 }
 
+TEST(LangCheck, ReportsWordsHandedStraightToALabel) {
+  const std::string src = R"cpp(
+    SetText(Level, "Level " + std::to_string(lv));
+    label->SetText("Free");
+    SetShadowedText(PriceText.Get(), free ? "免费" : price);
+    SetText(Level, LangController::Convert("关卡") + " " + std::to_string(lv));
+    SetText(item, "GoldName", LangController::Convert(name));
+    SetShadowedText(t, "<size=80%>" + unit + "</size> " + letter);
+    t->SetText("x" + std::to_string(n) + "/" + std::to_string(m));
+    SetText(props, "Num", std::to_string(count));
+    ResetText(label, "Words");
+  )cpp";
+  std::vector<std::string> texts;
+  std::vector<int> lines;
+  for (const auto& f : langcheck::ScanSourceText(src, "x.cpp"))
+    if (f.via != "LangController::Convert") texts.push_back(f.text), lines.push_back(f.line);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Level ", "Free", "免费"}));
+  EXPECT_EQ(lines, (std::vector<int>{2, 3, 4}));
+  // Reported whatever the table holds: "免费" is in it, but this label would never change.
+  auto problems = langcheck::CheckFound(langcheck::ScanSourceText(src, "x.cpp"),
+                                        kTables / "Chinese.json");
+  EXPECT_EQ(problems.size(), 3u) << langcheck::Describe(problems);
+}
+
 TEST(LangCheck, ReportsMissingKeysEmptyTextsAndBrokenTables) {
   langtest::TempDir dir;
   dir.Write("Chinese.json", R"({"a":"开始","b":"金币"})");
@@ -107,12 +131,14 @@ TEST(LangCheck, FlagsRightToLeftTemplateTextsOutsideTheTable) {
       {"name":"E","components":[{"type":"RTLText","text":"关卡 12"}]},
       {"name":"F","components":[{"type":"RTLText","text":"金币 12"}]},
       {"name":"G","components":[{"type":"RTLText","text":"关卡 1a"}]},
-      {"name":"H","components":[{"type":"RTLText","text":"V1.0"}]}]})");
+      {"name":"H","components":[{"type":"RTLText","text":"V1.0"}]},
+      {"name":"I","components":[{"type":"RTLText","text":"Level 1"}]}]})");
   auto found = langcheck::ScanTemplates(dir.path() / "Assets");
   auto problems = langcheck::CheckFound(found, dir.path() / "Chinese.json");
   std::string all = langcheck::Describe(problems);
-  EXPECT_EQ(problems.size(), 3u) << all;
-  for (const char* text : {"text not in the Chinese table: 金币\n", "table: 金币 12", "table: 关卡 1a"})
+  EXPECT_EQ(problems.size(), 4u) << all;
+  for (const char* text : {"text not in the Chinese table: 金币\n", "table: 金币 12", "table: 关卡 1a",
+                           "table: Level 1"})
     EXPECT_NE(all.find(text), std::string::npos) << text << "\n" << all;
 }
 

@@ -16,6 +16,7 @@
 #include "src/level/boosters/UILevelPropsEvent.h"
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/ShopController.h"
+#include "src/ui/LangController.h"
 
 namespace brelm {
 namespace {
@@ -214,7 +215,8 @@ TEST(Boosters, ButtonStates) {
       {"undo still locked at 5", 5, 10003, 3, true, false, true, false, false, "3", ""},
       {"a big stock shows 99", 6, 10003, 150, true, false, false, true, false, "99", ""},
       {"none held: the coin price", 6, 10002, 0, true, false, false, false, true, "+", "80.5"},
-      {"no table yet, a video: Free", 6, 10002, 0, false, true, false, false, true, "+", "Free"},
+      {"no table yet, a video: free", 6, 10002, 0, false, true, false, false, true, "+",
+       LangController::Convert("免费")},
       {"no table, no video: the badge", 6, 10002, 0, false, false, false, true, false, "+", ""},
   };
   for (const Case& c : cases) {

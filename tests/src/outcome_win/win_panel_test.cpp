@@ -8,6 +8,7 @@
 #include "src/app/GameObjectSp.h"
 #include "src/app/TimeUtil.h"
 #include "src/data/service/ActivityService.h"
+#include "src/ui/LangController.h"
 #include "tests/src/outcome_win/win_fixture.h"
 
 namespace brelm::wintest {
@@ -32,9 +33,9 @@ TEST_F(WinPanel, OneWinPaysEnergyLevelStarAndRecords) {
   EXPECT_EQ(user.Star(), star + 1);
   EXPECT_EQ(user.Coin(), coin);  // no bonus below ten wins
   EXPECT_EQ(RecordService::Instance().LevelWinNum(), wins + 1);
-  // The panel shows the level that was won, not the raised one.
-  EXPECT_EQ(win->Level->text(), "Level 4");
-  EXPECT_EQ(win->RightLevel->text(), "LV.4");
+  // The panel shows the level that was won, not the raised one, in the player's language.
+  EXPECT_EQ(win->Level->text(), LangController::Convert("关卡") + " 4");
+  EXPECT_EQ(win->RightLevel->text(), LangController::Convert("LV.") + "4");
   ASSERT_EQ(win->param.size(), 1u);
   EXPECT_EQ(std::any_cast<int>(win->param[0]), 6);
 }

@@ -66,6 +66,7 @@ inline fs::path ScratchRoot(bool withSpark) {
       "UIReward": {"Path": "Assets/UIPrefab/UIReward.prefab", "LoadType": 1},
       "UILevelShop": {"Path": "Assets/UIPrefab/UILevelShop.prefab", "LoadType": 1},
       "UIPropsPurchase": {"Path": "Assets/UIPrefab/UIPropsPurchase.prefab", "LoadType": 1},
+      "UIFreeEnergyJoin": {"Path": "Assets/UIPrefab/UIFreeEnergyJoin.prefab", "LoadType": 1},
       "UIMainControl": {"Path": "Assets/UIPrefab/StubUIMainControl.prefab", "LoadType": 1},
       "UILower": {"Path": "Assets/UIPrefab/StubUILower.prefab", "LoadType": 1}})";
     return r;

@@ -146,6 +146,47 @@ TEST_F(ShopPage, AmountsShowTheirUnitLetterAtFullSize) {
   EXPECT_EQ(GameObjectSp::Find<engine::Text>(grid->GetChild(3), "Num")->text(), "3");
 }
 
+// Reads a coin label back as a player would: tags and spaces dropped, "k" and "m" multiplied.
+double LabelValue(std::string label) {
+  std::string plain;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '<') {
+      i = label.find('>', i);
+      if (i == std::string::npos) break;
+    } else if (label[i] != ' ' && label[i] != ',') {
+      plain.push_back(label[i]);
+    }
+  }
+  double scale = 1;
+  if (!plain.empty() && (plain.back() == 'k' || plain.back() == 'm')) {
+    scale = plain.back() == 'k' ? 1e3 : 1e6;
+    plain.pop_back();
+  }
+  return std::stod(plain) * scale;
+}
+
+TEST_F(ShopPage, EveryRowsCoinLabelStatesWhatTheRowGrants) {
+  UIShop* page = Build();
+  ASSERT_NE(page, nullptr);
+  for (const std::string& name : AllRows()) {
+    SCOPED_TRACE(name);
+    engine::GameObject* item = Item(page, name);
+    ASSERT_NE(item, nullptr);
+    auto* label = GameObjectSp::Find<engine::Text>(item, name.rfind("Gift", 0) == 0 ? "GoldNum" : "Num");
+    ASSERT_NE(label, nullptr);
+    const double shown = LabelValue(label->text());
+    SetCoins(0);
+    Tap(item, "BuyBtn");
+    const int granted = GameUserService::Instance().Coin();
+    ASSERT_GT(granted, 0);
+    // The short form may drop what lies below its last digit, never a whole step of it.
+    const double step = granted < 1000 ? 1 : granted < 1000000 ? 100 : 100000;
+    EXPECT_LE(shown, granted) << label->text();
+    EXPECT_GT(shown + step, granted) << label->text();
+    Advance(0.3);
+  }
+}
+
 TEST_F(ShopPage, ReturningScrollsToTheTopInAFifthOfASecond) {
   UIShop* page = Build();
   ASSERT_NE(page, nullptr);

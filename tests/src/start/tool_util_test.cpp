@@ -28,9 +28,13 @@ TEST(ToolUtilTexts, CountdownsAndDurations) {
 TEST(ToolUtilTexts, AbbreviatedCountsShowTheLowerTenth) {
   ToolUtil& t = ToolUtil::Instance();
   struct Case { int num; const char* one; const char* two; };
+  // Exact tenths read as themselves: the label never states less than a shop row grants.
   for (Case c : {Case{999, "999", "999"}, Case{1999, "1.9k", "1.99k"}, Case{15350, "15.3k", "15.35k"},
-                 Case{2560000, "2.5m", "2.55m"}, Case{0, "0", "0"}, Case{999999, "999.9k", "999.99k"},
-                 Case{2147483647, "2,147.4m", "2,147.48m"}}) {
+                 Case{2560000, "2.5m", "2.56m"}, Case{0, "0", "0"}, Case{999999, "999.9k", "999.99k"},
+                 Case{2147483647, "2,147.4m", "2,147.48m"}, Case{1000, "1.0k", "1.00k"},
+                 Case{5500, "5.5k", "5.50k"}, Case{12000, "12.0k", "12.00k"},
+                 Case{1000000, "1.0m", "1.00m"}, Case{1001, "1.0k", "1.00k"},
+                 Case{-5, "-5", "-5"}}) {
     EXPECT_EQ(t.ConversionUnit(c.num), c.one) << c.num;
     EXPECT_EQ(t.ConversionUnit2(c.num), c.two) << c.num;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/tween/tween.h"
 #include "src/Script/UIScript/level/LevelReward.h"
+#include "src/Script/UIScript/level/LevelTargetRows.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/ScriptUtil.h"
 #include "src/app/SoundManager.h"
@@ -14,8 +15,10 @@
 #include "src/data/service/GameUserService.h"
 #include "src/level/LevelController.h"
 #include "src/level/LevelFinishController.h"
+#include "src/level/board/GameItem.h"
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/GiftPopController.h"
+#include "src/ui/LangController.h"
 #include "src/ui/ShadowedText.h"
 
 namespace brelm {
@@ -150,7 +153,12 @@ void UIGameFail::OnEnter(const Params& param) {
 
 void UIGameFail::InitUI() {
   const bool free = GameUserService::Instance().Lv() <= kFreeThroughLv;
-  SetShadowedText(PriceText.Get(), free ? kFreeText : std::to_string(GoldNum));
+  SetShadowedText(PriceText.Get(),
+                  free ? LangController::Convert(kFreeText) : std::to_string(GoldNum));
+  // The card's tray shows the faces that filled the real one.
+  std::vector<int> faces;
+  for (GameItem* t : LevelFinishController::Instance().PlaceItems()) faces.push_back(t->Target.Id);
+  LevelTargetRows::ShowFaces(gameObject()->Find(kTrayPath), faces);
   if (adBtn) AdvertUtil::Instance().IsShowAD(adBtn.Get());
 }
 

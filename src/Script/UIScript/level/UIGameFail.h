@@ -19,7 +19,9 @@ class UIGameFail : public UIEffectPanel {
  public:
   static constexpr const char* kName = "UIGameFail";
   static constexpr int kFreeThroughLv = 5;
-  static constexpr const char* kFreeText = "Free";
+  static constexpr const char* kFreeText = "免费";
+  // The picture of the full tray on the card.
+  static constexpr const char* kTrayPath = "Card/Tray";
   static constexpr const char* kCoinReason = "通关失败";
   static constexpr const char* kContinueTrack = "user_event_continue";
 

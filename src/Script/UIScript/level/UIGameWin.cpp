@@ -27,6 +27,7 @@
 #include "src/level/RandomLvController.h"
 #include "src/level/flow/FinishAnimController.h"
 #include "src/shop/AdvertUtil.h"
+#include "src/ui/LangController.h"
 #include "src/ui/ShadowedText.h"
 
 namespace brelm {
@@ -34,7 +35,7 @@ namespace brelm {
 namespace {
 
 void SetText(const engine::Handle<engine::Text>& t, const std::string& s) {
-  if (engine::Text* text = t.Get()) text->SetText(s);
+  SetLabelText(t.Get(), s);
 }
 
 void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
@@ -121,8 +122,8 @@ void UIGameWin::OnEnter(const Params& p) {
 
 void UIGameWin::SetUI() {
   const int lv = GameUserService::Instance().Lv();
-  SetText(Level, "Level " + std::to_string(lv));
-  SetText(RightLevel, "LV." + std::to_string(lv));
+  SetText(Level, LangController::Convert("关卡") + " " + std::to_string(lv));
+  SetText(RightLevel, LangController::Convert("LV.") + std::to_string(lv));
   if (engine::SkeletonGraphic* anim = Animation.Get()) {
     anim->gameObject()->SetActive(true);
     anim->ClearTracks();

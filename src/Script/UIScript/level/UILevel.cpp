@@ -155,7 +155,7 @@ void UILevel::OfferExtraPlace() {
 }
 
 void UILevel::Init() {
-  SetShadowedText(LevelText.Get(), "LV." + std::to_string(GameUserService::Instance().Lv()));
+  SetShadowedText(LevelText.Get(), LangController::Convert("LV.") + std::to_string(GameUserService::Instance().Lv()));
   RefreshGold();
   TestDebug();
 }

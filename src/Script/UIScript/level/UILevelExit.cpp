@@ -39,7 +39,7 @@ void UILevelExit::Start() {
 void UILevelExit::OnEnter(const Params& param) {
   (void)param;
   TakeParts();
-  // No base pop: the broken heart carries the opening.
+  // No base pop: the breaking energy icon carries the opening.
   if (UIGroup) {
     engine::Tweens::Kill(UIGroup.Get());
     UIGroup->alpha = 1;

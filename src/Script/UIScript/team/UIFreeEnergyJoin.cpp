@@ -1,0 +1,156 @@
+#include "src/Script/UIScript/team/UIFreeEnergyJoin.h"
+
+#include "src/app/ComUtil.h"
+#include "src/app/TimeUtil.h"
+#include "src/app/TrackUtil.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/AchiService.h"
+#include "src/data/service/GameUserService.h"
+#include "src/home/HomeController.h"
+#include "src/shop/AdvertUtil.h"
+#include "src/shop/ShopController.h"
+#include "src/ui/ShadowedText.h"
+
+namespace brelm {
+
+namespace {
+
+constexpr const char* kVideoTrack = "user_event_video_heart";
+
+// Both buttons refuse alike while energy cannot go up; true when the tap may go on.
+bool EnergyCanRise() {
+  if (TimeUtil::IsFreePhy) {
+    ComUtil::Tips("无限体力中", 1);
+    return false;
+  }
+  if (GameUserService::Instance().Energy() >= TimeUtil::MaxPhyNum) {
+    ComUtil::Tips("体力已满", 1);
+    return false;
+  }
+  return true;
+}
+
+void HideSelf() {
+  UIMananger::Instance().Hide<UIFreeEnergyJoin>();
+}
+
+}  // namespace
+
+void UIFreeEnergyJoin::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
+  UIEffectPanel::ReadFields(fields, ctx);
+  using engine::TemplateContext;
+  ctx.BindRef(TemplateContext::Field(fields, "UpMaskBtn"), UpMaskBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "NumText"), NumText);
+  ctx.BindRef(TemplateContext::Field(fields, "PriceText"), PriceText);
+  ctx.BindRef(TemplateContext::Field(fields, "BuyBtn"), BuyBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "AdBtn"), AdBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
+}
+
+void UIFreeEnergyJoin::Start() {
+  engine::Handle<UIFreeEnergyJoin> self(this);
+  auto bind = [self](engine::Button* b, void (UIFreeEnergyJoin::*fn)()) {
+    if (b)
+      b->onClick.AddListener([self, fn] {
+        if (UIFreeEnergyJoin* p = self.Get(); p && !p->Blocked()) (p->*fn)();
+      });
+  };
+  bind(CloseBtn.Get(), &UIFreeEnergyJoin::OnClickClose);
+  bind(BuyBtn.Get(), &UIFreeEnergyJoin::OnClickBuyEnergy);
+  bind(AdBtn.Get(), &UIFreeEnergyJoin::OnClickAdBtn);
+}
+
+void UIFreeEnergyJoin::OnEnter(const Params& param) {
+  UIEffectPanel::OnEnter(param);
+  RemoveBtnEvent();
+  engine::StopAllCoroutines(this);
+  engine::StartCoroutine(this, MaskRoutine());
+  // This panel has no continuation; one left behind by the booster panel must not run here.
+  ShopController::Instance().CallBack = nullptr;
+  InitUI();
+}
+
+engine::Routine UIFreeEnergyJoin::MaskRoutine() {
+  co_await engine::WaitForSeconds{kMaskSeconds};
+  AddBtnEvent();
+}
+
+void UIFreeEnergyJoin::InitUI() {
+  InitPrice();
+  InitAdBtn();
+}
+
+void UIFreeEnergyJoin::InitPrice() {
+  price_ready_ = false;
+  engine::Handle<UIFreeEnergyJoin> self(this);
+  ShopController::Instance().GetPropsCnf([self] {
+    UIFreeEnergyJoin* p = self.Get();
+    if (!p || !p->gameObject()->activeInHierarchy()) return;
+    const PropsCnf* row = ShopController::Instance().FindPropsCnf(kEnergyId);
+    if (!row) {
+      HideSelf();
+      ComUtil::Tips("打开界面错误", 0.8f);
+      return;
+    }
+    p->GetNum = TimeUtil::MaxPhyNum - GameUserService::Instance().Energy();
+    p->UnitPrice = static_cast<int>(row->Price);
+    p->GoldNum = p->GetNum * p->UnitPrice;
+    if (p->NumText) SetShadowedText(p->NumText.Get(), "+" + std::to_string(p->GetNum));
+    if (p->PriceText) SetShadowedText(p->PriceText.Get(), std::to_string(p->GoldNum));
+    p->price_ready_ = true;
+  });
+}
+
+void UIFreeEnergyJoin::InitAdBtn() {
+  if (!AdBtn) return;
+  AdvertUtil::Instance().IsShowAD(AdBtn->gameObject());
+  AdvertUtil::Instance().AddRefreshBtn(AdBtn->gameObject());
+}
+
+void UIFreeEnergyJoin::OnClickBuyEnergy() {
+  if (!EnergyCanRise()) return;
+  if (GameUserService::Instance().Coin() < GoldNum) {
+    HideSelf();
+    HomeController::Instance().OnClickShop();
+    return;
+  }
+  ShopController::Instance().EnergyPurchase(kEnergyId, GetNum, GoldNum, [] { HideSelf(); });
+}
+
+void UIFreeEnergyJoin::OnClickAdBtn() {
+  if (!EnergyCanRise()) return;
+  AdvertUtil& ad = AdvertUtil::Instance();
+  ad.Ad_Desc = "看广告添加体力";
+  ad.ShowVideo([](bool watched) {
+    if (watched) {
+      ShopController::Instance().FreeEnergyAD();
+      AchiService& achi = AchiService::Instance();
+      achi.AddEveryTrackNum(kVideoTrack, 1);
+      TrackUtil::FireUpTrack(kVideoTrack, achi.GetEveryTrackNum(kVideoTrack));
+      achi.SynCacheData();
+    } else {
+      ComUtil::Tips("看视频失败", 0.8f);
+    }
+    AdvertUtil::Instance().ExeRefreshBtn();
+  });
+}
+
+void UIFreeEnergyJoin::OnClickClose() {
+  HideSelf();
+}
+
+void UIFreeEnergyJoin::RemoveBtnEvent() {
+  if (UpMaskBtn) UpMaskBtn->SetActive(true);
+}
+
+void UIFreeEnergyJoin::AddBtnEvent() {
+  if (UpMaskBtn) UpMaskBtn->SetActive(false);
+}
+
+void UIFreeEnergyJoin::OnExit(const Params& param) {
+  UIEffectPanel::OnExit(param);
+  RemoveBtnEvent();
+  gameObject()->SetActive(false);
+}
+
+}  // namespace brelm
