@@ -46,7 +46,8 @@ def close_button():
 def header(title, localise=True):
     return node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -10), size=(700, 150)),
                 [image(TEX + "card_header.png", sliced=True)], [
-        shadowed("Title", rect((0, 0), (1, 1), size=(-60, -20)), title, 70, localise=localise)])
+        shadowed("Title", rect((0, 0), (1, 1), pos=(0, 4), size=(-170, -48)), title, 68,
+                 localise=localise)])
 
 
 def card(size, children, pos=(0, 40)):
