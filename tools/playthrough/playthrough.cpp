@@ -64,10 +64,6 @@ class PlayDriver : public engine::Component {
     acted_ += dt;
     if (still_ < kSettleSeconds) return;
     const int lv = GameUserService::Instance().Lv();
-    if (!shotHere_) {
-      shotHere_ = true;
-      if (WorthAShot(peek, lv)) return Shot(Name(peek, lv, ""));
-    }
     // The stand-in SDK's ads sit above every panel, outside the panel stack: a player closes
     // them first.
     if (engine::GameObject* ad = engine::FindObject("AdFullScreen"); ad && ad->activeInHierarchy()) {
@@ -80,7 +76,16 @@ class PlayDriver : public engine::Component {
       if (b && b->IsInteractable()) Act((b->onClick.Invoke(), true));
       return;
     }
-    adShot_ = false;
+    if (adShot_) {
+      // The ad just closed: let the screen under it settle again.
+      adShot_ = false;
+      still_ = 0;
+      return;
+    }
+    if (!shotHere_) {
+      shotHere_ = true;
+      if (WorthAShot(peek, lv)) return Shot(Name(peek, lv, ""));
+    }
     if (peek == "UIMainControl") {
       if (lv > lastLevel) return Finish("DONE");
       Act(testing::TapWhenReady("LevelBtn", "UIMainControl"));
