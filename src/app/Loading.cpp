@@ -36,6 +36,7 @@
 #include "src/team/NameController.h"
 #include "src/team/SetController.h"
 #include "src/ui/LangController.h"
+#include "src/ui/ReadingOrder.h"
 #include "src/ui/SCUtil.h"
 
 namespace brelm {
@@ -151,6 +152,16 @@ void Loading::ShowDot(int num) {
     if (engine::GameObject* dot = DotObj[i].Get()) dot->SetActive(num > static_cast<int>(i));
 }
 
+void Loading::FollowReadingOrder() {
+  if (mirrored_ || !LangController::IsRightToLeft(LangController::NowLanguage)) return;
+  if (DotObj.empty() || !DotObj[0]) return;
+  // The dots sit in a row of their own beside the word: Dot1 -> Dots -> the word's row.
+  engine::GameObject* dots = DotObj[0]->parent();
+  if (!dots || !dots->parent()) return;
+  MirrorForRightToLeft(dots->parent());
+  mirrored_ = true;
+}
+
 void Loading::Step(int n, const char* what) {
   chain_step_ = n;
   Log::Info("Loading step " + std::to_string(n) + ": " + what);
@@ -237,6 +248,7 @@ void Loading::StartLoadContent() {
               alive([alive](Loading* l, std::string code, std::string region) {
                 // The loading screen was built before the tables: show it in the chosen language.
                 LangController::SetUILang(l->gameObject());
+                l->FollowReadingOrder();
                 l->Step(6, "NameController.JudgeCityIcon");
                 NameController::Instance().JudgeCityIcon(
                     code, alive([alive, region](Loading* l, std::string icon) {

@@ -83,8 +83,11 @@ class Loading : public engine::Component, public engine::TemplateFields {
   void Preload(int n, const char* kind, const std::vector<std::string>& list,
                std::function<void()> call);
   void StopWatchingFailures();
+  // "Loading" and its dots in the chosen language's reading order (once).
+  void FollowReadingOrder();
 
   int chain_step_ = 0;
+  bool mirrored_ = false;
   uint64_t fail_token_ = 0;
 };
 

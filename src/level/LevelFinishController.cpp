@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/effects.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/ObjectUtil.h"
 #include "src/app/ResManager.h"
@@ -182,6 +183,8 @@ void LevelFinishController::MatchClear(int Id) {
       engine::GameObject* fx = MatchClearLizi[i].Get();
       fx->SetActive(true);
       fx->transform()->SetPosition(tile->transform()->position());
+      // Still active from the last triple: start the burst again rather than show nothing.
+      if (auto* burst = fx->GetComponent<engine::ParticleSystem>()) burst->Play();
     }
   }
   CloseUp(seq, 0.1f, 0);

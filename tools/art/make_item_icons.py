@@ -9,7 +9,8 @@ Ids: 10000 coins, 10001 hammer, 10002 shuffle, 10003 undo, 10004 colour ball, 10
 energy, 10006 energy, 10007 extra tray place, 20000 water drop (plant event), 20001 fuel can
 (road race). Each has its own outline as well as its own colour, so they stay apart at 96 px and
 for colour-blind players. Also the warm burst of light behind the items of the reward pop-up,
-assets/Assets/UITexture/shop/reward_glow.png. Same inputs, same bytes; needs Debian's
+assets/Assets/UITexture/shop/reward_glow.png, and the shuffle badge at 640 px for its spinning
+effect, assets/Assets/UITexture/level/shuffle_fx.png. Same inputs, same bytes; needs Debian's
 python3-cairo only.
 """
 import argparse
@@ -151,14 +152,30 @@ def arrow_arc(cr, cx, cy, r, a0, a1, width, head, colour, shade):
     cr.restore()
 
 
-def shuffle(out):
+def draw_shuffle(surf, cr):
     # Two chasing arrows on a round sky-blue badge: the board is dealt again.
-    surf, cr = icon_canvas()
     round_badge(surf, cr, BLUE)
     shade = darker(BLUE, 0.5)
     arrow_arc(cr, 64, 60, 29, math.radians(200), math.radians(330), 13, 20, WHITE, shade)
     arrow_arc(cr, 64, 60, 29, math.radians(20), math.radians(150), 13, 20, WHITE, shade)
+
+
+def shuffle(out):
+    surf, cr = icon_canvas()
+    draw_shuffle(surf, cr)
     save(out, 10002, surf)
+
+
+# The shuffle effect spins the badge at up to 600 design units; the button's 128 px would blur.
+SHUFFLE_FX = 640
+
+
+def shuffle_effect(out):
+    surf, cr = ui.new_canvas(SHUFFLE_FX, SHUFFLE_FX)
+    cr.set_antialias(cairo.ANTIALIAS_BEST)
+    cr.scale(SHUFFLE_FX / ui.ICON, SHUFFLE_FX / ui.ICON)
+    draw_shuffle(surf, cr)
+    out.save("../shuffle_fx.png", surf)
 
 
 def undo(out):
@@ -442,7 +459,7 @@ def reward_glow(out):
     out.save("../../shop/reward_glow.png", surf)
 
 
-MAKERS = [coins, hammer, shuffle, undo, colour_ball, unlimited_energy, energy, extra_place,
+MAKERS = [coins, hammer, shuffle, shuffle_effect, undo, colour_ball, unlimited_energy, energy, extra_place,
           water_drop, fuel_can, reward_glow]
 
 

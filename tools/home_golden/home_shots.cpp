@@ -34,6 +34,7 @@ const std::vector<HomeShot>& HomeShots() {
       {"home_ar", "ar_EG.UTF-8", 2, 0},
       // A finger halfway to the team page.
       {"pager_midswipe_zh", "zh_CN.UTF-8", 2, -270},
+      {"home_en_1080", "en_US.UTF-8", 2, 0, 1080, 1920},
   };
   return shots;
 }
@@ -48,7 +49,10 @@ const std::vector<HomeShot>& PageShots() {
 }
 
 Bitmap RenderHomeShot(const HomeShot& shot, const std::string& work_dir) {
-  return RenderInChild({shot.name, work_dir, shot.locale, "the home screen did not settle"}, [&] {
+  ChildShot child{shot.name, work_dir, shot.locale, "the home screen did not settle"};
+  child.width = shot.width;
+  child.height = shot.height;
+  return RenderInChild(child, [&] {
     GlobalUtil::Seed(7u);
     BootGame();
     if (!testing::AdvanceUntil(HomeSettled, 20)) return false;

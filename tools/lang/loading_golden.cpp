@@ -13,6 +13,7 @@
 #include "src/app/ResManager.h"
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
+#include "src/ui/ReadingOrder.h"
 
 namespace brelm::langgolden {
 
@@ -66,6 +67,8 @@ engine::Bitmap RenderLoadingShot(const LoadingShot& shot, const std::filesystem:
   if (!root->GetComponent<engine::Canvas>()) engine::UiScreen::MakeRootCanvas(root);
 
   LangController::SetUILang(root);
+  // As the loading component does once the language is known.
+  if (LangController::IsRightToLeft(shot.language)) MirrorForRightToLeft(root->Find("Desc"));
   engine::LayoutSystem::RunAll();
   engine::UiRenderer ui(*renderer);
   ui.Draw(true);

@@ -32,8 +32,8 @@ Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body) {
     HostOptions o;
     o.headless = true;
     o.frames = 0;  // the body runs the clock itself
-    o.width = 540;
-    o.height = 960;
+    o.width = shot.width;
+    o.height = shot.height;
     o.dataDir = dir.string();
     o.screenshot = png.string();
     bool done = false;

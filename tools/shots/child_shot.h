@@ -1,5 +1,5 @@
 #pragma once
-// A frame of the game rendered headless at 540 x 960 in a child process of its own: the game's
+// A frame of the game rendered headless (540 x 960 unless asked) in a child process of its own: the game's
 // single instances live for a whole process, so each shot needs a fresh one. Also the loop the
 // golden generators share.
 #include <filesystem>
@@ -16,6 +16,7 @@ struct ChildShot {
   std::string workDir;  // where both go; the data folder starts empty
   std::string locale;   // the child's system locale ("en_US.UTF-8"); empty keeps ours
   std::string failure;  // printed after the name when the body gives up
+  int width = 540, height = 960;  // output pixels
 };
 // Runs `body` as the boot of the child's host (it runs the clock itself and returns false when
 // the scene could not be set up) and returns the frame; empty on any failure.

@@ -41,7 +41,8 @@ def full_screen():
         ]),
         node("Headline", rect((0.5, 1), (0.5, 1), pos=(0, -110), size=(800, 120)),
              [image(TEX + "card_header.png", sliced=True)], [
-            shadowed("Text", rect((0, 0), (1, 1), size=(-120, -30)), "轻松三消，快乐无限", 64)]),
+            shadowed("Text", rect((0, 0), (1, 1), pos=(0, 4), size=(-200, -48)), "轻松三消，快乐无限",
+                     60)]),
         node("Hint", rect((0.5, 0), (0.5, 0), pos=(0, 90), size=(820, 90)),
              [text("观看完整视频即可获得奖励", 46, BROWN, bold=True)]),
     ])
@@ -70,6 +71,7 @@ def full_screen():
          "Title": {"ref": "Top/AdBadge/Label", "component": "RTLText"},
          "Hint": {"ref": "Creative/Hint", "component": "RTLText"},
          "Countdown": {"ref": "Top/Timer/Count", "component": "RTLText"},
+         "Timer": "Top/Timer",
          "CloseBtn": "Top/CloseBtn",
          "Ring": {"ref": "Bar/Fill", "component": "Image"}},
     ], [creative, top, bar])

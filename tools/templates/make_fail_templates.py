@@ -46,7 +46,8 @@ def close_button():
 def header(title, localise=True):
     return node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -10), size=(700, 150)),
                 [image(TEX + "card_header.png", sliced=True)], [
-        shadowed("Title", rect((0, 0), (1, 1), size=(-60, -20)), title, 70, localise=localise)])
+        shadowed("Title", rect((0, 0), (1, 1), pos=(0, 4), size=(-170, -48)), title, 68,
+                 localise=localise)])
 
 
 def card(size, children, pos=(0, 40)):
@@ -77,7 +78,7 @@ def pay_button(name, pos, label, icon, value):
     """A green button: the action on the left, a divider, the price on the right."""
     return button(name, rect((0.5, 0), (0.5, 0), pos=pos, size=(620, 170)),
                   TEX + "button_green.png", [
-        shadowed("Label", rect((0, 0), (0.58, 1), pos=(20, 6), size=(-20, -30)), label, 64),
+        shadowed("Label", rect((0, 0), (0.58, 1), pos=(20, 6), size=(-90, -50)), label, 56),
         node("Divider", rect((0.58, 0.5), (0.58, 0.5), pos=(0, 4), size=(4, 100)),
              [image(TEX + "white.png", color="#FFFFFF66")]),
         price_row("Cost", rect((0.58, 0), (1, 1), pos=(0, 6), size=(-10, -30)), icon, value),
@@ -107,8 +108,9 @@ def game_fail():
                TEX + "button_yellow.png", [
             node("Icon", rect((0, 0.5), (0, 0.5), pos=(80, 4), size=(96, 96)),
                  [image(LV + "ui_gq_vido.png", preserveAspect=True)]),
-            shadowed("Label", rect((0, 0), (1, 1), pos=(64, 6), size=(-168, -30)), "看视频继续",
-                     54),
+            # Clear of the video icon on the left and of the button's rounded right end.
+            shadowed("Label", rect((0, 0), (1, 1), pos=(70, 6), size=(-250, -50)), "看视频继续",
+                     50),
         ]),
         close_button(),
     ])
@@ -205,7 +207,7 @@ def game_fail3():
         ], active=False),
         button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 130), size=(560, 170)),
                TEX + "button_green.png", [
-            shadowed("Label", rect((0, 0), (0.58, 1), pos=(20, 6), size=(-20, -30)), "重试", 68),
+            shadowed("Label", rect((0, 0), (0.58, 1), pos=(24, 6), size=(-72, -44)), "重试", 68),
             node("Divider", rect((0.58, 0.5), (0.58, 0.5), pos=(0, 4), size=(4, 100)),
                  [image(TEX + "white.png", color="#FFFFFF66")]),
             price_row("Cost", rect((0.58, 0), (1, 1), pos=(0, 6), size=(-10, -30)),

@@ -103,7 +103,7 @@ def area_button():
         node("Fill", rect((0, 0.5), (0, 0.5), pos=(4, 0), size=(36, 26), pivot=(0, 0.5)),
              [image(TEX + "bar_fill_yellow.png", sliced=True)]),
     ])
-    return button("AreaBtn", rect((0.5, 0), (0.5, 0), pos=(0, 575), size=(560, 160)),
+    return button("AreaBtn", rect((0.5, 0), (0.5, 0), pos=(0, 600), size=(560, 160)),
                   TEX + "card.png", [
         node("Normal", rect((0, 0.5), (0, 0.5), pos=(92, 2), size=(112, 112)),
              [image(TEX + "icon_home.png", preserveAspect=True)]),
@@ -124,7 +124,8 @@ def area_button():
 
 def level_button():
     label = shadowed("Text", rect((0, 0), (1, 1), pos=(0, 8), size=(-70, -56)), "关卡 1", 92, localise=False)
-    return button("LevelBtn", rect((0.5, 0), (0.5, 0), pos=(0, 340), size=(660, 210)),
+    # Clear of the raised icon of the selected tab below it.
+    return button("LevelBtn", rect((0.5, 0), (0.5, 0), pos=(0, 372), size=(660, 210)),
                   TEX + "button_green.png", [label],
                   extra=[{"type": "HomeActivityShow",
                           "LevelText": {"ref": "Text/Label", "component": "RTLText"}}])
@@ -215,7 +216,7 @@ def tab(i):
         image(TEX + "white.png", "#FFFFFF00", raycast=True),
         {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
          "normalColor": WHITE, "pressedColor": WHITE, "pressedScale": 1},
-        {"type": "ScrollUpItem", "Icon": "Icon", "Name": "Name"},
+        {"type": "ScrollUpItem", "Icon": "Icon", "Name": "Name", "MoveYUp": 30},
     ], [
         node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -20), size=(136, 136), pivot=(0.5, 0.25)),
              [image(TEX + icon, preserveAspect=True)]),

@@ -175,7 +175,7 @@ def hammer_effect():
 
 def shuffle_effect():
     return node("PropsAnim10002", rect((0.5, 0.5), (0.5, 0.5), size=(300, 300)),
-                [{"type": "LevelPropsAnim10002"}, image(LV + "icon/10002.png", preserveAspect=True)],
+                [{"type": "LevelPropsAnim10002"}, image(LV + "shuffle_fx.png", preserveAspect=True)],
                 active=False)
 
 
@@ -203,22 +203,32 @@ def null_panel():
         image(TEX + "white.png", color="#FFFFFF00", raycast=True)])
 
 
+PLACE_STEP = 120
+
+
+def place_x(i):
+    # Centre of tray place i (0 to 7) on the tray's middle.
+    return (i - 3.5) * PLACE_STEP
+
+
 def level_screen():
     top = node("Top", rect((0, 1), (1, 1), pos=(0, -80), size=(0, 160)), [slide_in(".", -80, 240)], [
         node("Level", rect((0.5, 0.5), (0.5, 0.5), size=(300, 110)),
              [image(TEX + "card_header.png", sliced=True)], [
             shadowed("LevelText", rect((0, 0), (1, 1), size=(-30, -16)), "LV.1", 58,
                      localise=False)]),
-        node("Coin", rect((0, 0.5), (0, 0.5), pos=(200, 0), size=(300, 84)),
+        # The "+" sits inside the bar's end, clear of the level banner.
+        node("Coin", rect((0, 0.5), (0, 0.5), pos=(185, 0), size=(290, 84)),
              [image(TEX + "bar_bg.png", sliced=True)], [
             node("Icon", rect((0, 0.5), (0, 0.5), pos=(10, 0), size=(96, 96)),
                  [image(TEX + "icon_coin.png", preserveAspect=True)]),
-            node("GoldNum", rect((0, 0), (1, 1), pos=(20, 0), size=(-120, 0)),
+            node("GoldNum", rect((0, 0), (1, 1), pos=(-8, 0), size=(-140, 0)),
                  [text("0", 46, WHITE, bold=True, localise=False)]),
-            icon_button("BuyGoldBtn", rect((1, 0.5), (1, 0.5), pos=(-6, 0), size=(70, 70)),
-                        TEX + "button_green.png", TEX + "icon_plus.png", 46),
+            icon_button("BuyGoldBtn", rect((1, 0.5), (1, 0.5), pos=(-40, 0), size=(66, 66)),
+                        TEX + "button_green.png", TEX + "icon_plus.png", 44),
         ]),
-        icon_button("AdGold", rect((0, 0.5), (0, 0.5), pos=(420, 0), size=(110, 110)),
+        # Under the coin bar, left of the goal card: the banner keeps the middle to itself.
+        icon_button("AdGold", rect((0, 0.5), (0, 0.5), pos=(90, -150), size=(110, 110)),
                     TEX + "button_yellow.png", LV + "ui_gq_vido.png", 80),
         icon_button("SetBtn", rect((1, 0.5), (1, 0.5), pos=(-90, 0), size=(120, 120)),
                     TEX + "button_blue.png", TEX + "icon_settings.png", 80),
@@ -247,26 +257,32 @@ def level_screen():
                      "ClearTarget": "ClearTarget"}],
                    [counter(i) for i in range(4)] + [
                        node("ClearTarget", rect((0.5, 0.5), (0.5, 0.5), size=(700, 110)), [], [
-                           shadowed("Label", STRETCH, "消除所有方块", 50)], active=False)])
+                           node("Label", STRETCH, [text("消除所有方块", 50, BROWN, bold=True)])],
+                            active=False)])
     board = node("ShowContent", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(960, 960)), [], [
         node("GameContainer", rect((0.5, 0.5), (0.5, 0.5), size=(896, 896)),
              [{"type": "GameContainer"}])])
-    slots = [node("P%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-434 + 124 * i, 0), size=(112, 122)))
+    # Eight places side by side: the seven of every level and the extra one, which the add-place
+    # button holds until it is bought, so the button never lies on a tile.
+    slots = [node("P%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(place_x(i), 0), size=(112, 122)))
              for i in range(8)]
     tray_bg = node("TrayBg", rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(1010, 200)),
                    [image(LV + "tray.png", sliced=True)],
-                   [node("S%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-372 + 124 * i, 0),
-                                        size=(118, 130)), [image(LV + "tray_slot.png")])
-                    for i in range(7)])
+                   [node("S%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(place_x(i), 0),
+                                        size=(114, 128)), [image(LV + "tray_slot.png")])
+                    for i in range(8)])
+    # A short burst of sparkles where each cleared tile was; it draws nothing once it has run.
     lizi = [node("Lizi%d" % i, rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(160, 160)),
-                 [image(TEX + "icon_star.png", preserveAspect=True)], active=False) for i in range(3)]
-    finish = node("GameFinish", rect((0.5, 0), (0.5, 0), pos=(62, 300), size=(1010, 200)),
+                 [{"type": "ParticleSystem", "duration": 0.45, "loop": False, "playOnAwake": True,
+                   "count": 14, "speed": 320, "startSize": 34, "startColor": "#FFD24AFF"}],
+                 active=False) for i in range(3)]
+    finish = node("GameFinish", rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(1010, 200)),
                   [{"type": "GameFinish",
                     "MatchClearLizi": ["../Lizi%d" % i for i in range(3)],
                     "AddPos": {"ref": "../AddPos", "component": "Image"},
                     "ADIcon": "../AddPos/ADIcon", "NumDot": "../AddPos/NumDot",
                     "num": {"ref": "../AddPos/NumDot/Num", "component": "RTLText"}}], slots)
-    addpos = node("AddPos", rect((0.5, 0), (0.5, 0), pos=(434, 300), size=(112, 122)),
+    addpos = node("AddPos", rect((0.5, 0), (0.5, 0), pos=(place_x(7), 300), size=(112, 122)),
                   [image(LV + "ui_gq_vido.png", raycast=True, preserveAspect=True),
                    {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
                     "pressedScale": 0.94}], [

@@ -90,8 +90,9 @@ def round_button(name, y, back, icon, mark=None):
                           [image(LV + "set_off.png", color=CORAL, preserveAspect=True)],
                           active=False))
     # Rests at x 0 in the column; waits off screen on the right until it slides in.
+    # Button art is nine-sliced: kept to its own shape it would come out as a flat bar.
     return node(name, rect((0.5, 1), (0.5, 1), pos=(300, y), size=(130, 130)),
-                [image(TEX + back, raycast=True, preserveAspect=True),
+                [image(TEX + back, raycast=True, sliced=True),
                  {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
                   "pressedScale": 0.9}], parts)
 
@@ -103,11 +104,12 @@ def level_set():
         round_button("SoundBtn", -215, "button_yellow.png", LV + "set_sound.png", "SoundOff"),
         round_button("ExitBtn", -365, "button_coral.png", TEX + "icon_home.png"),
     ])
+    # Lies exactly on the level screen's own gear button, which it stands for while open.
     gear = node("CloseBtn", rect((1, 1), (1, 1), pos=(-90, -80), size=(120, 120)),
-                [image(TEX + "button_blue.png", raycast=True, preserveAspect=True),
+                [image(TEX + "button_blue.png", raycast=True, sliced=True),
                  {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"},
                   "pressedScale": 0.9}], [
-        node("Icon", rect((0.5, 0.5), (0.5, 0.5), size=(80, 80)),
+        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 4), size=(80, 80)),
              [image(TEX + "icon_settings.png", preserveAspect=True)])])
     return node("UILevelSet", STRETCH, [{"type": "CanvasGroup"}, {
         "type": "UILevelSet", "UpMaskBtn": "UpMaskBtn",
@@ -132,7 +134,7 @@ def level_set():
 
 
 def level_exit():
-    body = card((880, 1000), [
+    body = card((880, 1040), [
         header("退出关卡"),
         node("Heart", rect((0.5, 1), (0.5, 1), pos=(0, -290), size=(220, 220)), [
             {"type": "SkeletonGraphic", "sprite": TEX + "icon_energy.png", "color": WHITE,
@@ -141,10 +143,10 @@ def level_exit():
                             {"name": "aixinposui", "duration": 0.8}]}]),
         node("ShowText", rect((0.5, 1), (0.5, 1), pos=(0, -500), size=(760, 140)),
              [text("现在退出会失去1点体力", 46, BROWN, bold=True, wrap=True)]),
-        button("CloseBtn", rect((0.5, 0), (0.5, 0), pos=(0, 250), size=(620, 150)),
+        button("CloseBtn", rect((0.5, 0), (0.5, 0), pos=(0, 310), size=(620, 150)),
                TEX + "button_green.png", [
             shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "继续游戏", 60)]),
-        button("ExitBtn", rect((0.5, 0), (0.5, 0), pos=(0, 80), size=(620, 150)),
+        button("ExitBtn", rect((0.5, 0), (0.5, 0), pos=(0, 140), size=(620, 150)),
                TEX + "button_coral.png", [
             shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "退出", 60)]),
     ])

@@ -101,12 +101,25 @@ def start_scene():
     ], [canvas] + kept)
 
 
+# "Loading" ends at this fraction of its row; the dots follow it at the same size and height, so
+# they read as the word's own trailing dots.
+DESC_SPLIT = 0.62
+
+
 def dots():
     out = []
     for i in range(3):
-        out.append(node("Dot%d" % (i + 1), rect((0, 0.5), (0, 0.5), pos=(18 + 30 * i, 6), size=(30, 60)),
-                        [text(".", 64, WHITE, bold=True, localise=False, bestFit=False)]))
+        out.append(shadowed("Dot%d" % (i + 1), rect((0, 0.5), (0, 0.5), pos=(14 + 22 * i, 0), size=(24, 90)),
+                            ".", 56, localise=False))
     return out
+
+
+def loading_desc():
+    return node("Desc", rect((0.5, 0), (0.5, 0), pos=(0, 430), size=(820, 90)), [], [
+        shadowed("Text", rect((0, 0), (DESC_SPLIT, 1)), "加载中", 56, align="MiddleRight"),
+        node("Dots", rect((DESC_SPLIT, 0.5), (DESC_SPLIT, 0.5), pos=(50, 0), size=(100, 90)), [],
+             dots()),
+    ])
 
 
 def loading_scene():
@@ -116,10 +129,7 @@ def loading_scene():
              [image(TEX + "bar_fill.png", imageType="Filled", fillMethod="Horizontal",
                     fillOrigin=0, fillAmount=0)]),
     ])
-    desc = node("Desc", rect((0.5, 0), (0.5, 0), pos=(0, 430), size=(820, 90)), [], [
-        shadowed("Text", rect((0, 0), (1, 1), pos=(-60, 0)), "加载中", 56),
-        node("Dots", rect((0.5, 0.5), (0.5, 0.5), pos=(150, -14), size=(140, 40)), [], dots()),
-    ])
+    desc = loading_desc()
     version = node("Version", rect((0.5, 0), (0.5, 0), pos=(0, 120), size=(600, 60)),
                    [text("V1.0.0", 36, "#FFFFFFDD", localise=False)])
     title_card = node("TitleCard", rect((0.5, 1), (0.5, 1), pos=(0, -520), size=(900, 300)), [], [
@@ -152,10 +162,7 @@ def load_panel():
          "Desc": {"ref": "Desc/Text/Label", "component": "RTLText"}},
     ], [
         node("Bg", STRETCH, [image("Assets/UITexture/bg/loading.png", raycast=True)]),
-        node("Desc", rect((0.5, 0), (0.5, 0), pos=(0, 430), size=(820, 90)), [], [
-            shadowed("Text", rect((0, 0), (1, 1), pos=(-60, 0)), "加载中", 56),
-            node("Dots", rect((0.5, 0.5), (0.5, 0.5), pos=(150, -14), size=(140, 40)), [], dots()),
-        ]),
+        loading_desc(),
         node("Version", rect((0.5, 0), (0.5, 0), pos=(0, 120), size=(600, 60)),
              [text("V 1.0.0", 36, "#FFFFFFDD", localise=False)]),
     ])

@@ -51,10 +51,14 @@ def target_icon(i):
                 [image(ICON + "2001.png", preserveAspect=True)], active=False)
 
 
+# Centre height of the bottom buttons: a clear margin under them to the card's edge.
+BUTTON_Y = 136
+
+
 def game_win():
     header = node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -10), size=(720, 150)),
                   [image(TEX + "card_header.png", sliced=True)], [
-        shadowed("Title", rect((0, 0), (1, 1), size=(-80, -24)), "恭喜过关", 76)])
+        shadowed("Title", rect((0, 0), (1, 1), pos=(0, 4), size=(-190, -48)), "恭喜过关", 72)])
     stars = [node("Star%d" % i, rect((0.5, 1), (0.5, 1), pos=(x, y), size=(s, s)),
                   [image(TEX + "icon_star.png", preserveAspect=True)])
              for i, (x, y, s) in enumerate([(-210, -330, 96), (210, -330, 96), (-150, -210, 56),
@@ -63,9 +67,11 @@ def game_win():
         {"type": "SkeletonGraphic", "sprite": TEX + "icon_trophy.png", "color": WHITE,
          "preserveAspect": True, "raycastTarget": False,
          "animations": [{"name": "animation", "duration": 2.0}]}])
-    right_level = node("RightLevelBg", rect((1, 1), (1, 1), pos=(-110, -200), size=(170, 72)),
-                       [image(TEX + "white.png", color=PLUM, sliced=True)], [
-        node("RightLevel", STRETCH, [text("LV.1", 40, WHITE, bold=True, localise=False)])])
+    # Well inside the card's rounded corner, clear of the trophy's stars.
+    right_level = node("RightLevelBg", rect((1, 1), (1, 1), pos=(-150, -200), size=(170, 72)),
+                       [image(TEX + "button_plum.png", sliced=True)], [
+        node("RightLevel", rect((0, 0), (1, 1), pos=(0, 3), size=(-28, -14)),
+             [text("LV.1", 40, WHITE, bold=True, localise=False)])])
     level = node("Level", rect((0.5, 1), (0.5, 1), pos=(0, -500), size=(700, 96)),
                  [text("Level 1", 68, BROWN, bold=True, localise=False)])
     gains_row = [node("StarGain", rect((0.5, 0.5), (0.5, 0.5), size=(140, 140)),
@@ -93,7 +99,7 @@ def game_win():
             node("Coin", rect((1, 0), (1, 0), pos=(-16, 16), size=(56, 56)),
                  [image(TEX + "icon_coin.png", preserveAspect=True)])]),
     ])
-    ad_btn = button("AdBtn", rect((0.5, 0), (0.5, 0), pos=(-190, 110), size=(400, 170)),
+    ad_btn = button("AdBtn", rect((0.5, 0), (0.5, 0), pos=(-190, BUTTON_Y), size=(400, 170)),
                     TEX + "button_yellow.png", [
         node("Video", rect((0, 0.5), (0, 0.5), pos=(70, 4), size=(92, 92)),
              [image(LV + "ui_gq_vido.png", preserveAspect=True)]),
@@ -101,14 +107,14 @@ def game_win():
              [image(TEX + "icon_coin.png", preserveAspect=True)]),
         shadowed("AdGoldNum", rect((0, 0), (1, 0), pos=(90, 85), size=(-200, 120)), "+150", 64,
                  localise=False, align="MiddleCenter")], active=False)
-    continue_btn = button("ContinueBtn", rect((0.5, 0), (0.5, 0), pos=(210, 110), size=(340, 170)),
+    continue_btn = button("ContinueBtn", rect((0.5, 0), (0.5, 0), pos=(210, BUTTON_Y), size=(340, 170)),
                           TEX + "button_green.png", [
-        shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "继续", 68)],
+        shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-90, -50)), "继续", 62)],
                           active=False)
-    jixu_btn = button("JixuBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(520, 170)),
+    jixu_btn = button("JixuBtn", rect((0.5, 0), (0.5, 0), pos=(0, BUTTON_Y), size=(520, 170)),
                       TEX + "button_green.png", [
-        shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "继续", 72)])
-    gold_num = node("goldNum", rect((0.5, 0), (0.5, 0), pos=(-190, 222), size=(400, 50)),
+        shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-110, -50)), "继续", 68)])
+    gold_num = node("goldNum", rect((0.5, 0), (0.5, 0), pos=(-190, BUTTON_Y + 118), size=(400, 50)),
                     [text("看视频多得金币", 36, BROWN, bold=True)])
     card = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 10), size=(900, 1240)),
                 [image(TEX + "card.png", sliced=True)],

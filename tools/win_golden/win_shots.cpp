@@ -106,13 +106,19 @@ bool Stage(const WinShot& shot) {
 }  // namespace
 
 const std::vector<WinShot>& WinShots() {
-  static const std::vector<WinShot> shots = {{"win_zh", 0, false}, {"win_video_en", 2, true}, {"win_ar", 13, false}};
+  static const std::vector<WinShot> shots = {{"win_zh", 0, false},
+                                             {"win_video_en", 2, true},
+                                             {"win_ar", 13, false},
+                                             {"win_en_1080", 2, false, 1080, 1920},
+                                             {"win_video_ar_1080", 13, true, 1080, 1920}};
   return shots;
 }
 
 Bitmap RenderWinShot(const WinShot& shot, const std::string& work_dir) {
-  return RenderInChild({shot.name, work_dir, "", "the win panel was not staged"},
-                       [&] { return Stage(shot); });
+  ChildShot child{shot.name, work_dir, "", "the win panel was not staged"};
+  child.width = shot.width;
+  child.height = shot.height;
+  return RenderInChild(child, [&] { return Stage(shot); });
 }
 
 }  // namespace brelm

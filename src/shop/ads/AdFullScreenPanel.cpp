@@ -10,6 +10,7 @@ void AdFullScreenPanel::ReadFields(const engine::Json& fields, engine::TemplateC
   ctx.BindRef(engine::TemplateContext::Field(fields, "Title"), Title);
   ctx.BindRef(engine::TemplateContext::Field(fields, "Hint"), Hint);
   ctx.BindRef(engine::TemplateContext::Field(fields, "Countdown"), Countdown);
+  ctx.BindRef(engine::TemplateContext::Field(fields, "Timer"), Timer);
   ctx.BindRef(engine::TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
   ctx.BindRef(engine::TemplateContext::Field(fields, "Ring"), Ring);
 }
@@ -30,6 +31,8 @@ void AdFullScreenPanel::Show(bool rewarded, int left, int total, bool granted) {
     Countdown->gameObject()->SetActive(left > 0);
     Countdown->SetText(std::to_string(left));
   }
+  // An empty bubble once the count is gone reads as a broken badge.
+  if (Timer) Timer->SetActive(left > 0);
   if (Ring) Ring->fillAmount = total > 0 ? static_cast<float>(left) / total : 0;
 }
 

@@ -2,8 +2,9 @@
 // The stand-in SDK's full-screen ad: a placeholder creative with a countdown and a close
 // button. Tapping close ends the ad (before the countdown ends, a video pays nothing).
 //
-// Template type "AdFullScreenPanel", fields "Title", "Hint", "Countdown" (texts), "CloseBtn"
-// (an object with a button), "Ring" (an image filled as the countdown runs).
+// Template type "AdFullScreenPanel", fields "Title", "Hint", "Countdown" (texts), "Timer" (the
+// bubble behind the countdown, hidden with it), "CloseBtn" (an object with a button), "Ring" (an
+// image filled as the countdown runs).
 #include "engine/assets/template.h"
 #include "engine/core/core.h"
 #include "engine/ui/graphic.h"
@@ -22,6 +23,7 @@ class AdFullScreenPanel : public engine::Component, public engine::TemplateField
   engine::Handle<engine::Text> Title;
   engine::Handle<engine::Text> Hint;
   engine::Handle<engine::Text> Countdown;
+  engine::Handle<engine::GameObject> Timer;
   engine::Handle<engine::GameObject> CloseBtn;
   engine::Handle<engine::Image> Ring;
 

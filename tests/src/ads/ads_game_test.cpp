@@ -75,6 +75,12 @@ TEST(AdsInTheGame, ARewardedVideoPlaysOverTheHomeScreen) {
                 engine::Loop::Get().Advance(total);
                 EXPECT_EQ(answers, 1);
                 EXPECT_TRUE(paid);
+                // The ad waits for its close button; the spent countdown leaves no bubble behind.
+                creative = engine::FindObject("AdFullScreen");
+                ASSERT_NE(creative, nullptr);
+                engine::GameObject* timer = GameObjectSp::FindGameObject(creative, "Timer");
+                ASSERT_NE(timer, nullptr);
+                EXPECT_FALSE(timer->activeInHierarchy());
               }
             }),
         0);

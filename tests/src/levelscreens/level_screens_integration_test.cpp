@@ -68,24 +68,15 @@ class Driver : public engine::Component {
     for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
       if (c->Building()) return;
     if (!tray.PlaceComp || level.Layers.empty()) return;
-    std::map<int, int> inTray;
-    for (GameItem* t : tray.PlaceItems()) ++inTray[t->Target.Id];
-    std::map<int, std::vector<GameItem*>> free;
-    for (GameItem* t : engine::FindObjectsOfType<GameItem>())
-      if (t->Registered() && !t->MaskOn() && t->IsInitFinish && t->Target.Id != 0)
-        free[t->Target.Id].push_back(t);
     GameItem* pick = nullptr;
     if (play == Play::Win) {
-      // The face closest to a triple; collectibles go first, they never fill the tray.
-      int best = -1;
-      for (auto& [id, tiles] : free) {
-        int score = tiles.front()->Target.Type == 1 ? 100 : inTray[id] + int(tiles.size());
-        if (score > best) best = score, pick = tiles.front();
-      }
+      pick = testing::TileTowardATriple();
     } else {
       // Never a third equal face: the tray must fill.
-      for (auto& [id, tiles] : free)
-        if (tiles.front()->Target.Type == 0 && inTray[id] + 1 < 3) { pick = tiles.front(); break; }
+      std::map<int, int> inTray;
+      for (GameItem* t : tray.PlaceItems()) ++inTray[t->Target.Id];
+      for (auto& [id, tiles] : testing::FreeTilesByFace(true))
+        if (inTray[id] + 1 < 3) { pick = tiles.front(); break; }
     }
     if (!pick) return;
     ++taps_;

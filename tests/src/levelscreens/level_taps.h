@@ -3,6 +3,8 @@
 // tell when the board is dealt, and run the virtual clock from the home screen to a dealt level.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/loop/loop.h"
@@ -11,6 +13,7 @@
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
 #include "src/level/LevelController.h"
+#include "src/level/LevelFinishController.h"
 #include "src/level/board/GameContainer.h"
 #include "src/level/board/GameItem.h"
 
@@ -40,6 +43,31 @@ inline bool BoardDealt() {
   for (GameItem* t : tiles)
     if (!t->IsInitFinish) return false;
   return true;
+}
+
+// The tiles a player can tap now (uncovered, landed, with a face), by face id; `trayOnly` leaves
+// out the collectibles, which fly to the goal instead of the tray.
+inline std::map<int, std::vector<GameItem*>> FreeTilesByFace(bool trayOnly = false) {
+  std::map<int, std::vector<GameItem*>> free;
+  for (GameItem* t : engine::FindObjectsOfType<GameItem>())
+    if (t->Registered() && !t->MaskOn() && t->IsInitFinish && t->Target.Id != 0 &&
+        (!trayOnly || t->Target.Type == 0))
+      free[t->Target.Id].push_back(t);
+  return free;
+}
+
+// The free tile closest to a triple with what the tray holds; collectibles first, they never
+// fill the tray. Null when no tile is free.
+inline GameItem* TileTowardATriple() {
+  std::map<int, int> inTray;
+  for (GameItem* t : LevelFinishController::Instance().PlaceItems()) ++inTray[t->Target.Id];
+  GameItem* pick = nullptr;
+  int best = -1;
+  for (auto& [id, tiles] : FreeTilesByFace()) {
+    int score = tiles.front()->Target.Type == 1 ? 100 : inTray[id] + int(tiles.size());
+    if (score > best) best = score, pick = tiles.front();
+  }
+  return pick;
 }
 
 // Virtual clock only: frames of 1/60 s until `done` answers true or `limit` seconds passed.

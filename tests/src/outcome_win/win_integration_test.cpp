@@ -107,19 +107,7 @@ class WinDriver : public engine::Component {
     for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
       if (c->Building()) return;
     if (!tray.PlaceComp || level.Layers.empty()) return;
-    std::map<int, int> inTray;
-    for (GameItem* t : tray.PlaceItems()) ++inTray[t->Target.Id];
-    std::map<int, std::vector<GameItem*>> free;
-    for (GameItem* t : engine::FindObjectsOfType<GameItem>())
-      if (t->Registered() && !t->MaskOn() && t->IsInitFinish && t->Target.Id != 0)
-        free[t->Target.Id].push_back(t);
-    GameItem* pick = nullptr;
-    int best = -1;
-    for (auto& [id, tiles] : free) {
-      int score = tiles.front()->Target.Type == 1 ? 100 : inTray[id] + int(tiles.size());
-      if (score > best) best = score, pick = tiles.front();
-    }
-    if (pick) pick->Button->onClick.Invoke();
+    if (GameItem* pick = testing::TileTowardATriple()) pick->Button->onClick.Invoke();
   }
 
   int step_ = 0;
