@@ -10,6 +10,7 @@
 #include "src/Script/UIScript/shop/RegisterAdTypes.h"
 #include "src/Script/UIScript/shop/RegisterShopPageTypes.h"
 #include "src/Script/UIScript/shop/RegisterShopTypes.h"
+#include "src/Script/UIScript/team/RegisterProfileTypes.h"
 #include "src/ui/ListTypes.h"
 #include "src/ui/MotionTypes.h"
 
@@ -68,6 +69,7 @@ void BootGame() {
   RegisterShopPageTypes();
   RegisterAdTypes();
   RegisterEventTypes();
+  RegisterProfileTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

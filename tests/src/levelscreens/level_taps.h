@@ -3,6 +3,8 @@
 // tell when the board is dealt, and run the virtual clock from the home screen to a dealt level.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/loop/loop.h"
@@ -11,6 +13,7 @@
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
 #include "src/level/LevelController.h"
+#include "src/level/LevelFinishController.h"
 #include "src/level/board/GameContainer.h"
 #include "src/level/board/GameItem.h"
 
@@ -49,6 +52,32 @@ inline bool AdvanceUntil(const std::function<bool()>& done, double limit) {
     engine::Loop::Get().Advance(1.0 / 60);
   }
   return done();
+}
+
+// One tap toward a win: the free face closest to a triple, collectibles first (they never fill
+// the tray). False while the board is not ready for a tap.
+inline bool TapTowardTriple() {
+  LevelController& level = LevelController::Instance();
+  LevelFinishController& tray = LevelFinishController::Instance();
+  if (tray.FinishState != 0 || level.WinShown()) return false;
+  for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
+    if (c->Building()) return false;
+  if (!tray.PlaceComp || level.Layers.empty()) return false;
+  std::map<int, int> inTray;
+  for (GameItem* t : tray.PlaceItems()) ++inTray[t->Target.Id];
+  std::map<int, std::vector<GameItem*>> free;
+  for (GameItem* t : engine::FindObjectsOfType<GameItem>())
+    if (t->Registered() && !t->MaskOn() && t->IsInitFinish && t->Target.Id != 0)
+      free[t->Target.Id].push_back(t);
+  GameItem* pick = nullptr;
+  int best = -1;
+  for (auto& [id, tiles] : free) {
+    int score = tiles.front()->Target.Type == 1 ? 100 : inTray[id] + int(tiles.size());
+    if (score > best) best = score, pick = tiles.front();
+  }
+  if (!pick) return false;
+  pick->Button->onClick.Invoke();
+  return true;
 }
 
 // From the boot (after BootGame): the home screen's level button, then the start button, then a

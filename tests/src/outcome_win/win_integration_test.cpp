@@ -99,28 +99,7 @@ class WinDriver : public engine::Component {
     seen[at + "_counters"] = hosted ? "1" : "0";
   }
 
-  // The face closest to a triple; collectibles first, they never fill the tray.
-  void PlayBoard() {
-    LevelController& level = LevelController::Instance();
-    LevelFinishController& tray = LevelFinishController::Instance();
-    if (tray.FinishState != 0 || level.WinShown()) return;
-    for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
-      if (c->Building()) return;
-    if (!tray.PlaceComp || level.Layers.empty()) return;
-    std::map<int, int> inTray;
-    for (GameItem* t : tray.PlaceItems()) ++inTray[t->Target.Id];
-    std::map<int, std::vector<GameItem*>> free;
-    for (GameItem* t : engine::FindObjectsOfType<GameItem>())
-      if (t->Registered() && !t->MaskOn() && t->IsInitFinish && t->Target.Id != 0)
-        free[t->Target.Id].push_back(t);
-    GameItem* pick = nullptr;
-    int best = -1;
-    for (auto& [id, tiles] : free) {
-      int score = tiles.front()->Target.Type == 1 ? 100 : inTray[id] + int(tiles.size());
-      if (score > best) best = score, pick = tiles.front();
-    }
-    if (pick) pick->Button->onClick.Invoke();
-  }
+  void PlayBoard() { testing::TapTowardTriple(); }
 
   int step_ = 0;
 };
