@@ -10,6 +10,7 @@ find_package(SDL2_mixer REQUIRED CONFIG)
 find_package(Boost 1.74 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(Fontconfig REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc)    # word characters of names
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev libboost-dev libssl-dev libsqlite3-dev
   libfribidi-dev libharfbuzz-dev libcurl4-openssl-dev libzip-dev libpugixml-dev libxlsxwriter-dev
-  libfontconfig-dev fontconfig
+  libfontconfig-dev fontconfig libicu-dev
   fonts-noto-core fonts-noto-color-emoji fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3-cairo

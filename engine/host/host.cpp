@@ -196,6 +196,14 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
       return 3;
     }
     host.renderer_ = CreateRenderer(RendererKind::Window, w, h);
+    // A window run shares the desktop's clipboard; headless runs keep the in-memory one.
+    App::InstallClipboard([](const std::string& t) { SDL_SetClipboardText(t.c_str()); },
+                          [] {
+                            char* t = SDL_GetClipboardText();
+                            std::string out = t ? t : "";
+                            SDL_free(t);
+                            return out;
+                          });
   }
   if (!host.renderer_) {
     std::cerr << "brelm-match: cannot open a window; run with --headless\n";
@@ -251,6 +259,7 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   // Cached sprites hold textures of this run's renderer, and clips this run's device.
   AssetStore::Get().Reset();
   g_current = nullptr;
+  App::InstallClipboard(nullptr, nullptr);
   host.ui_.reset();
   host.audio_.reset();
   host.renderer_.reset();

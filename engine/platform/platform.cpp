@@ -21,6 +21,9 @@ struct AppState {
   std::function<void(const std::string&)> clip_set;
   std::function<std::string()> clip_get;
   std::filesystem::path data_dir;
+  std::function<void(bool)> pause_handler;
+  std::function<void(bool)> focus_handler;
+  bool paused = false;
 };
 
 AppState& S() {
@@ -41,6 +44,7 @@ void App::InitFromSettings() {
 
 PlatformMode App::Mode() { return S().mode; }
 void App::SetMode(PlatformMode mode) { S().mode = mode; }
+bool App::IsAndroid() { return Settings::Get().GetString("platform.os", "linux") == "android"; }
 std::string App::Version() { return S().version; }
 void App::SetVersion(std::string version) { S().version = std::move(version); }
 int App::TargetFrameRate() { return S().fps; }
@@ -85,6 +89,26 @@ void App::InstallClipboard(std::function<void(const std::string&)> set,
                            std::function<std::string()> get) {
   S().clip_set = std::move(set);
   S().clip_get = std::move(get);
+}
+
+void App::SetPauseHandler(std::function<void(bool)> handler) {
+  S().pause_handler = std::move(handler);
+  S().paused = false;
+}
+
+void App::NotifyPause(bool paused) {
+  if (S().paused == paused) return;
+  S().paused = paused;
+  Log::Info(paused ? "application paused" : "application resumed");
+  if (auto h = S().pause_handler) h(paused);
+}
+
+bool App::Paused() { return S().paused; }
+
+void App::SetFocusHandler(std::function<void(bool)> handler) { S().focus_handler = std::move(handler); }
+
+void App::NotifyFocus(bool focused) {
+  if (auto h = S().focus_handler) h(focused);
 }
 
 Reachability App::GetReachability() {

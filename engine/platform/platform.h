@@ -25,6 +25,10 @@ class App {
   static void SetMode(PlatformMode mode);
   static bool IsEditor() { return Mode() == PlatformMode::Editor; }
 
+  // The setting "platform.os" names the phone system the game acts as ("android" takes the
+  // Android branches; the desktop default "linux" takes the others).
+  static bool IsAndroid();
+
   static std::string Version();
   static void SetVersion(std::string version);
 
@@ -41,6 +45,17 @@ class App {
   static std::string Clipboard();
   static void InstallClipboard(std::function<void(const std::string&)> set,
                                std::function<std::string()> get);
+
+  // The desktop's pause notice, the phone's going to and coming back from the background: true
+  // when the window is minimised or hidden, focus stays away, or the session ends; false when
+  // it is back. Repeats of the same state are dropped. One handler (the game's); headless runs
+  // and tests call NotifyPause themselves.
+  static void SetPauseHandler(std::function<void(bool paused)> handler);
+  static void NotifyPause(bool paused);
+  static bool Paused();
+  // Focus notices, passed on as they come.
+  static void SetFocusHandler(std::function<void(bool focused)> handler);
+  static void NotifyFocus(bool focused);
 
   // From the setting "platform.reachability" (0, 1, 2; default 2 = local area).
   static Reachability GetReachability();

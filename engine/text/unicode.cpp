@@ -1,5 +1,7 @@
 #include "engine/text/unicode.h"
 
+#include <unicode/uchar.h>
+
 namespace brelm::engine::text {
 
 namespace {
@@ -187,6 +189,26 @@ const char* ScriptTag(char32_t cp) {
       return "Latn";
   }
   return "Latn";
+}
+
+bool IsWordText(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  for (char32_t cp : Utf8ToUtf32(utf8)) {
+    switch (u_charType(static_cast<UChar32>(cp))) {
+      case U_UPPERCASE_LETTER:
+      case U_LOWERCASE_LETTER:
+      case U_TITLECASE_LETTER:
+      case U_MODIFIER_LETTER:
+      case U_OTHER_LETTER:
+      case U_NON_SPACING_MARK:
+      case U_DECIMAL_DIGIT_NUMBER:
+      case U_CONNECTOR_PUNCTUATION:
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace brelm::engine::text

@@ -25,6 +25,10 @@ bool IsSpace(char32_t cp);
 // CJK punctuation that must not start a line (、。」 ...) or end one (「（ ...).
 bool IsNoLineStart(char32_t cp);
 bool IsNoLineEnd(char32_t cp);
+// True when `utf8` is one or more word characters and nothing else: letters of any script,
+// decimal digits, non-spacing marks and connector punctuation (the underscore). Categories come
+// from ICU. Empty or invalid UTF-8 is false.
+bool IsWordText(std::string_view utf8);
 // Four-letter script tag for HarfBuzz ("Latn", "Arab", ...).
 const char* ScriptTag(char32_t cp);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/events.h"
 #include "engine/ui/screen.h"
 
@@ -17,6 +18,42 @@ Sink& S() {
   return s;
 }
 SDL_FingerID g_finger = 0;
+// Focus away this long counts as leaving the game, as a phone's home button would.
+constexpr double kFocusPauseDefault = 30;
+double g_focus_lost_at = -1;
+bool g_minimised = false;
+
+void WindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      g_minimised = true;
+      App::NotifyPause(true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      g_minimised = false;
+      App::NotifyPause(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      g_focus_lost_at = Loop::Get().clock().Now();
+      App::NotifyFocus(false);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      g_focus_lost_at = -1;
+      App::NotifyFocus(true);
+      if (!g_minimised) App::NotifyPause(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CheckFocusAway() {
+  if (g_focus_lost_at < 0 || App::Paused()) return;
+  double limit = Settings::Get().GetDouble("platform.pause_after_focus_seconds", kFocusPauseDefault);
+  if (Loop::Get().clock().Now() - g_focus_lost_at >= limit) App::NotifyPause(true);
+}
 bool g_finger_down = false;
 
 Vec2 ToUi(Renderer& r, float wx, float wy) {
@@ -49,7 +86,19 @@ void SdlInput::Poll(Renderer& renderer) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
+        // The session ending is the last chance to say the game goes away.
+        App::NotifyPause(true);
         Loop::Get().Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        App::NotifyPause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        App::NotifyPause(false);
+        break;
+      case SDL_WINDOWEVENT:
+        WindowEvent(e.window);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -104,6 +153,7 @@ void SdlInput::Poll(Renderer& renderer) {
         break;
     }
   }
+  CheckFocusAway();
 }
 
 }  // namespace brelm::engine

@@ -14,6 +14,8 @@
 #include "src/app/DebugUtil.h"
 #include "src/app/DeviceClock.h"
 #include "src/app/TimeUtil.h"
+#include "src/data/backend/WebSocketManager.h"
+#include "src/data/backend/ZoltApiUtil.h"
 
 namespace brelm {
 namespace {
@@ -86,12 +88,20 @@ std::optional<int64_t> ParseWithZone(std::string_view text, bool numeric_offset,
 }  // namespace
 
 GlobalUtil::~GlobalUtil() {
-  if (Instance == this) Instance = nullptr;
+  if (Instance != this) return;
+  Instance = nullptr;
+  engine::App::SetPauseHandler(nullptr);
+  engine::App::SetFocusHandler(nullptr);
 }
 
 void GlobalUtil::Start() {
   engine::App::SetTargetFrameRate(kFrameRate);
   Instance = this;
+  // The desktop's pause notice reaches every part that listens for it.
+  engine::App::SetPauseHandler([](bool pause) { SendApplicationPause(pause); });
+  engine::App::SetFocusHandler([](bool focus) {
+    if (Instance) Instance->OnApplicationFocus(focus);
+  });
   GetWebTime(nullptr);
   TimeUtil::InitUtil();
   if (tick_) engine::StopCoroutine(tick_);
@@ -198,6 +208,12 @@ void GlobalUtil::OnApplicationPause(bool pause) {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("return to the foreground failed: ") + e.what());
   }
+}
+
+void GlobalUtil::SendApplicationPause(bool pause) {
+  if (Instance) Instance->OnApplicationPause(pause);
+  for (ZoltApiUtil* z : engine::FindObjectsOfType<ZoltApiUtil>()) z->OnApplicationPause(pause);
+  for (WebSocketManager* w : engine::FindObjectsOfType<WebSocketManager>()) w->OnApplicationPause(pause);
 }
 
 void GlobalUtil::OnApplicationFocus(bool focus) {

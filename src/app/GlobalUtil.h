@@ -48,6 +48,8 @@ class GlobalUtil : public engine::Component {
   // Engine notices of pause and focus; a return to the foreground sets the clock again.
   void OnApplicationPause(bool pause);
   void OnApplicationFocus(bool focus);
+  // Hands a pause notice to the app-wide component and the back-end's two listeners.
+  static void SendApplicationPause(bool pause);
 
   // A uniform integer in [low, high), low when they are equal.
   static int Range(int low, int high);

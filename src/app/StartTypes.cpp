@@ -11,6 +11,7 @@
 #include "src/Script/UIScript/shop/RegisterShopPageTypes.h"
 #include "src/Script/UIScript/shop/RegisterShopTypes.h"
 #include "src/Script/UIScript/team/RegisterTeamTypes.h"
+#include "src/Script/UIScript/team/RegisterProfileTypes.h"
 #include "src/ui/ListTypes.h"
 #include "src/ui/MotionTypes.h"
 
@@ -70,6 +71,7 @@ void BootGame() {
   RegisterAdTypes();
   RegisterEventTypes();
   RegisterTeamTypes();
+  RegisterProfileTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

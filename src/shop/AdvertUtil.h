@@ -86,9 +86,11 @@ class AdvertUtil : public Singleton<AdvertUtil> {
   // two hooks above are wiring, not run state, and stay.
   void ResetRun();
 
+  // Hands the stored privacy choice to the ad SDK ("no" until the settings record is loaded).
+  void SyncPrivacy();
+
  private:
   void OnSdkInitialized();
-  void SyncPrivacy();
   void IntersClose();
 
   std::function<void()> init_call_;

@@ -239,8 +239,11 @@ void LangController::InitConfig(int language, std::function<void()> call) {
 }
 
 void LangController::GetLangData(int language, std::function<void()> call) {
-  CloneStr();
-  LoadTable(language, [language, call](const engine::Json& doc) {
+  GetLangData(language, std::move(call), nullptr);
+}
+
+void LangController::GetLangData(int language, std::function<void()> call, std::function<void()> failed) {
+  auto apply = [language, call](const engine::Json& doc) {
     std::vector<std::string> skipped;
     NowLangData.Assign(doc, &skipped);
     now_loaded_ = true;
@@ -249,7 +252,18 @@ void LangController::GetLangData(int language, std::function<void()> call) {
                            "个不是文本的值,已跳过,第一个:" + skipped.front());
     DebugUtil::Log("初始化语言的配置表数据NowLangData:" + LangType[size_t(language)]);
     if (call) call();
-  });
+  };
+  if (!failed) {
+    // The start-up path: a table that never comes keeps loading from finishing, as before.
+    CloneStr();
+    LoadTable(language, apply);
+    return;
+  }
+  // The previous table is copied only once the new one is here, so a failure changes nothing.
+  LoadTable(language, [apply](const engine::Json& doc) {
+    CloneStr();
+    apply(doc);
+  }, std::move(failed));
 }
 
 void LangController::CloneStr() {
@@ -257,13 +271,32 @@ void LangController::CloneStr() {
   for (const auto& [k, v] : NowLangData.entries()) BeforeLangData.Add(k, v);
 }
 
-void LangController::LoadTable(int language, std::function<void(const engine::Json&)> done) {
+void LangController::LoadTable(int language, std::function<void(const engine::Json&)> done,
+                               std::function<void()> failed) {
   if (language < 0 || language >= kLanguageCount) {
     engine::Log::Error("语言编号超出范围:" + std::to_string(language));
     engine::Log::Error("LoadJson==========" + TableAddress(language));
+    if (failed) failed();
     return;
   }
   const std::string address = TableAddress(language);
+  if (failed) {
+    ResManager::Instance().Load<engine::JsonAsset>(
+        address,
+        [address, done, failed](std::shared_ptr<const engine::JsonAsset> asset) {
+          if (!asset || !asset->value.is_object()) {
+            engine::Log::Error("语言表不是JSON对象:" + address);
+            failed();
+            return;
+          }
+          done(asset->value);
+        },
+        ResLoadType::ADDRESS_ABLES, [address, failed](const std::string&, const std::string&) {
+          engine::Log::Error("语言表加载失败:" + address);
+          failed();
+        });
+    return;
+  }
   ResManager::Instance().LoadJson<engine::Json>(
       address,
       [address, done](const engine::Json& table) {

@@ -72,6 +72,9 @@ class LangController {
   static void MultiLingual(std::function<void(std::string lower, std::string upper)> call);
   static void InitConfig(int language, std::function<void()> call);
   static void GetLangData(int language, std::function<void()> call);
+  // The same with an answer when the table cannot be had (missing, unreadable, not an object);
+  // the current table is then left as it was.
+  static void GetLangData(int language, std::function<void()> call, std::function<void()> failed);
   static void CloneStr();
 
   static std::string Convert(const std::string& text);
@@ -121,7 +124,8 @@ class LangController {
   static void ResetForTests();
 
  private:
-  static void LoadTable(int language, std::function<void(const engine::Json&)> done);
+  static void LoadTable(int language, std::function<void(const engine::Json&)> done,
+                        std::function<void()> failed = nullptr);
   static std::string Translate(const std::string& key, const std::string& asWritten);
   static std::vector<std::pair<std::string, std::function<void()>>> RefreshCall;
   static std::unordered_set<std::string> warned_missing_;

@@ -475,18 +475,28 @@ def tips_bg(out):
     out.save("common/tips_bg.png", surf, (44, 44, 44, 44))
 
 
+TOGGLE_SIZE = (152, 88)
+TOGGLE_TRACK = (6, 6, 140, 72)  # x, y, w, h
+
+
+def toggle_track(on):
+    """The switch's track without its knob: green when on, warm grey when off."""
+    surf, cr = new_canvas(*TOGGLE_SIZE)
+    tx, ty, tw, th = TOGGLE_TRACK
+    track = lambda c: rrect(c, tx, ty, tw, th, th / 2)
+    drop_shadow(surf, cr, track, sigma=2.5, dy=2, alpha=0.18)
+    fill_path(cr, track, (1, 1, 1, 0.9))
+    inner = lambda c: rrect(c, tx + 3, ty + 3, tw - 6, th - 6, th / 2 - 3)
+    base = GREEN if on else rgb("#C9C0B6")
+    fill_path(cr, inner, vgrad(ty, ty + th, (0, darker(base, 0.12)), (1, lighter(base, 0.12))))
+    inner_shadow(surf, cr, inner, sigma=3, dy=3, alpha=0.3)
+    return surf, cr
+
+
 def toggles(out):
-    w, h = 152, 88
-    tx, ty, tw, th = 6, 6, 140, 72
+    tx, ty, tw, th = TOGGLE_TRACK
     for name, on in (("toggle_on", True), ("toggle_off", False)):
-        surf, cr = new_canvas(w, h)
-        track = lambda c: rrect(c, tx, ty, tw, th, th / 2)
-        drop_shadow(surf, cr, track, sigma=2.5, dy=2, alpha=0.18)
-        fill_path(cr, track, (1, 1, 1, 0.9))
-        inner = lambda c: rrect(c, tx + 3, ty + 3, tw - 6, th - 6, th / 2 - 3)
-        base = GREEN if on else rgb("#C9C0B6")
-        fill_path(cr, inner, vgrad(ty, ty + th, (0, darker(base, 0.12)), (1, lighter(base, 0.12))))
-        inner_shadow(surf, cr, inner, sigma=3, dy=3, alpha=0.3)
+        surf, cr = toggle_track(on)
         kr = th / 2 - 7
         kx = tx + tw - th / 2 if on else tx + th / 2
         ky = ty + th / 2

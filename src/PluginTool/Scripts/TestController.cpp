@@ -3,12 +3,14 @@
 #include "engine/storage/storage.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/TimeUtil.h"
+#include "src/team/AccessCodes.h"
 #include "src/team/NameController.h"
 
 namespace brelm {
 
 void TestController::ModifyOpenTest() {
-  if (engine::Prefs::GetInt(kDevTestEntry, 0) == 1) {
+  const std::string entry = AccessCode(kDevSwitchSetting);
+  if (!entry.empty() && engine::Prefs::GetInt(entry, 0) == 1) {
     GlobalUtil::DEV_TEST = true;
     NameController::IsOpenTest = true;
   }

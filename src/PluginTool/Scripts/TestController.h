@@ -10,7 +10,9 @@ namespace brelm {
 
 class TestController : public BaseController<TestController> {
  public:
-  static constexpr const char* kDevTestEntry = "Test_GlobalUtil_DEV_TEST";
+  // The stored entry that turns developer mode on is named by this setting; empty (the
+  // default) and release builds never read one.
+  static constexpr const char* kDevSwitchSetting = "dev.stored_switch";
   static constexpr const char* kShowFpsEntry = "Test_GlobalUtil_ShowFPS";
   static constexpr const char* kShowReporterEntry = "Test_TestController_IsShowReporter";
   static constexpr const char* kRoadToBadgeEntry = "TestController_IsRoadToBadge";

@@ -79,6 +79,21 @@ inline bool AdvanceUntil(const std::function<bool()>& done, double limit) {
   return done();
 }
 
+// One tap toward a win: the free face closest to a triple, collectibles first (they never fill
+// the tray). False while the board is not ready for a tap.
+inline bool TapTowardTriple() {
+  LevelController& level = LevelController::Instance();
+  LevelFinishController& tray = LevelFinishController::Instance();
+  if (tray.FinishState != 0 || level.WinShown()) return false;
+  for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
+    if (c->Building()) return false;
+  if (!tray.PlaceComp || level.Layers.empty()) return false;
+  GameItem* pick = TileTowardATriple();
+  if (!pick) return false;
+  pick->Button->onClick.Invoke();
+  return true;
+}
+
 // From the boot (after BootGame): the home screen's level button, then the start button, then a
 // dealt board of `level`. The random draws are seeded just before the start tap, so the same
 // seed deals the same faces. False when a step did not happen within `limit` seconds each.

@@ -99,16 +99,7 @@ class WinDriver : public engine::Component {
     seen[at + "_counters"] = hosted ? "1" : "0";
   }
 
-  // The face closest to a triple; collectibles first, they never fill the tray.
-  void PlayBoard() {
-    LevelController& level = LevelController::Instance();
-    LevelFinishController& tray = LevelFinishController::Instance();
-    if (tray.FinishState != 0 || level.WinShown()) return;
-    for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
-      if (c->Building()) return;
-    if (!tray.PlaceComp || level.Layers.empty()) return;
-    if (GameItem* pick = testing::TileTowardATriple()) pick->Button->onClick.Invoke();
-  }
+  void PlayBoard() { testing::TapTowardTriple(); }
 
   int step_ = 0;
 };
