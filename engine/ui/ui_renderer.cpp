@@ -152,9 +152,12 @@ class DrawVisitor : public UiVisitor {
 // for each graphic a hash of everything its pixels depend on and the output pixels it can touch.
 class ScanVisitor : public UiVisitor {
  public:
-  ScanVisitor(Renderer& r, const std::unordered_map<uint64_t, UiPiece>& before,
-              std::vector<UiPiece>& out)
-      : r_(r), before_(before), out_(out) {
+  // `matches` gets, for each piece found, the index of the same graphic's piece in `before`
+  // (kNone for a newcomer).
+  static constexpr size_t kNone = size_t(-1);
+  ScanVisitor(Renderer& r, const std::vector<UiPiece>& before, std::vector<UiPiece>& out,
+              std::vector<size_t>& matches)
+      : r_(r), before_(before), out_(out), matches_(matches) {
     const PointF d = r.DesignSize();
     clips_.push_back({0, 0, d.x, d.y});
   }
@@ -196,12 +199,13 @@ class ScanVisitor : public UiVisitor {
                 uint64_t(uint32_t(clip.w)) << 32 | uint32_t(clip.h));
     h = HashMix(h, reinterpret_cast<uintptr_t>(g->mainTexture().get()));
     UiPiece piece{Key(g), h, {}};
-    auto it = before_.find(piece.key);
-    if (it != before_.end() && it->second.hash == h)
-      piece.box = it->second.box;
+    const size_t at = Match(piece.key);
+    if (at != kNone && before_[at].hash == h)
+      piece.box = before_[at].box;
     else
       piece.box = MeshBox(g, clip);
     out_.push_back(piece);
+    matches_.push_back(at);
   }
 
   static uint64_t Key(const Graphic* g) {
@@ -210,6 +214,21 @@ class ScanVisitor : public UiVisitor {
 
  private:
   void Push(const RectF& r) { clips_.push_back(RectF::Intersect(clips_.back(), r)); }
+
+  // The last frame's piece of the same graphic. Frames mostly keep their order, so the next
+  // piece in line is tried first and a lookup table is only built when that fails.
+  size_t Match(uint64_t key) {
+    if (next_ < before_.size() && before_[next_].key == key) return next_++;
+    if (!table_built_) {
+      table_.reserve(before_.size());
+      for (size_t i = 0; i < before_.size(); ++i) table_.emplace(before_[i].key, i);
+      table_built_ = true;
+    }
+    auto it = table_.find(key);
+    if (it == table_.end()) return kNone;
+    next_ = it->second + 1;
+    return it->second;
+  }
 
   // The clip in output pixels, rounded as the renderer rounds it.
   RectI PixelClip() const {
@@ -255,8 +274,12 @@ class ScanVisitor : public UiVisitor {
     bool show = true;
   };
   Renderer& r_;
-  const std::unordered_map<uint64_t, UiPiece>& before_;
+  const std::vector<UiPiece>& before_;
   std::vector<UiPiece>& out_;
+  std::vector<size_t>& matches_;
+  size_t next_ = 0;
+  bool table_built_ = false;
+  std::unordered_map<uint64_t, size_t> table_;
   std::vector<RectF> clips_;
   std::vector<Level> stack_;
   int batch_clips_ = 0;
@@ -305,13 +328,12 @@ bool UiRenderer::Draw(bool force) {
   float safe = UiScreen::SafeAreaTop();
   UiScreen::Set(design.y, safe, renderer_.OutputWidth(), renderer_.OutputHeight());
 
-  std::unordered_map<uint64_t, UiPiece> before;
-  before.reserve(pieces_.size());
-  for (const UiPiece& p : pieces_) before.emplace(p.key, p);
   std::vector<UiPiece> now;
+  std::vector<size_t> matches;
   now.reserve(pieces_.size());
+  matches.reserve(pieces_.size());
   {
-    ScanVisitor scan(renderer_, before, now);
+    ScanVisitor scan(renderer_, pieces_, now, matches);
     UiHierarchy::Walk(scan);
   }
   const bool whole = force || drawn_ == 0 || resized || UiScreen::version() != screen_version_ ||
@@ -321,27 +343,27 @@ bool UiRenderer::Draw(bool force) {
   if (!whole) {
     // What appeared, went or changed dirties where it was and where it is. Pieces kept in
     // their order need nothing more; a change of order redraws everything.
-    std::unordered_map<uint64_t, size_t> place;
-    for (size_t i = 0; i < pieces_.size(); ++i) place.emplace(pieces_[i].key, i);
+    std::vector<bool> kept(pieces_.size(), false);
     size_t last = 0;
     bool first = true;
-    for (const UiPiece& p : now) {
-      auto it = place.find(p.key);
-      if (it == place.end()) {
+    for (size_t i = 0; i < now.size(); ++i) {
+      const UiPiece& p = now[i];
+      const size_t at = matches[i];
+      if (at == ScanVisitor::kNone) {
         if (!p.box.empty()) dirty.push_back(p.box);
         continue;
       }
-      if (!first && it->second < last) reordered = true;
-      last = it->second;
+      if (!first && at < last) reordered = true;
+      last = at;
       first = false;
-      const UiPiece& old = pieces_[it->second];
-      before.erase(p.key);
+      kept[at] = true;
+      const UiPiece& old = pieces_[at];
       if (old.hash == p.hash && old.box == p.box) continue;
       if (!old.box.empty()) dirty.push_back(old.box);
       if (!p.box.empty()) dirty.push_back(p.box);
     }
-    for (auto& [key, old] : before)
-      if (!old.box.empty()) dirty.push_back(old.box);
+    for (size_t j = 0; j < pieces_.size(); ++j)
+      if (!kept[j] && !pieces_[j].box.empty()) dirty.push_back(pieces_[j].box);
     if (dirty.empty() && !reordered) {
       pieces_ = std::move(now);
       ++skipped_;

@@ -204,7 +204,7 @@ def main():
         # A still level: the home screen's level button, then the start panel's start button.
         click(args.display, 540, 1580)
         time.sleep(2.5)
-        click(args.display, 540, 1330)
+        click(args.display, 540, 1213)
         time.sleep(5)
         level_game = cpu_share(g.pid, args.idle)
         peak_game = memory_kb(g.pid, "VmHWM") / 1024
