@@ -157,8 +157,8 @@ struct World::Impl {
   std::vector<ObjectId> start_queue;
   std::vector<ObjectId> destroy_objects;
   std::vector<ObjectId> destroy_components;
-  std::vector<ObjectId> update_list;
-  uint64_t update_list_version = 0;
+  std::vector<ObjectId> phase_lists[3];  // components still visited by each per-frame hook
+  uint64_t phase_versions[3] = {0, 0, 0};
 
   uint64_t next_token = 1;
   std::vector<Notice<ComponentNotice>> disabled_notices, destroyed_notices;
@@ -468,33 +468,63 @@ struct CoreAccess {
   }
 
   // ---- Updates ----
-  static void CollectUpdates(GameObject* go, std::vector<ObjectId>& out) {
+  // Each per-frame hook keeps its own list of the components it still visits: the list is
+  // rebuilt when the tree changes, and a component whose hook turned out to be the empty base
+  // version leaves it, so a screen of still widgets costs nothing per frame.
+  enum Phase : uint8_t { kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2 };
+  static constexpr uint8_t Bit(int phase) { return uint8_t(1u << phase); }
+
+  static void CollectPhase(GameObject* go, uint8_t bit, std::vector<ObjectId>& out) {
     for (auto& c : go->components_)
-      if (c.get() != go->transform_) out.push_back(c->Id());
-    for (auto* k : go->child_ptrs_) CollectUpdates(k, out);
+      if (c.get() != go->transform_ && !(c->idle_hooks_ & bit)) out.push_back(c->Id());
+    for (auto* k : go->child_ptrs_) CollectPhase(k, bit, out);
   }
 
-  static const std::vector<ObjectId>& UpdateList() {
+  static std::vector<ObjectId>& PhaseList(int phase) {
     auto& w = W();
     uint64_t v = World::Get().structureVersion();
-    if (w.update_list_version != v) {
-      w.update_list.clear();
+    if (w.phase_versions[phase] != v) {
+      auto& list = w.phase_lists[phase];
+      list.clear();
       for (auto& s : w.scenes)
-        for (auto& r : s.roots) CollectUpdates(r.get(), w.update_list);
-      w.update_list_version = v;
+        for (auto& r : s.roots) CollectPhase(r.get(), Bit(phase), list);
+      w.phase_versions[phase] = v;
     }
-    return w.update_list;
+    return w.phase_lists[phase];
   }
 
-  static void RunPhase(void (Component::*hook)(), const char* name) {
-    std::vector<ObjectId> list = UpdateList();  // hooks may change the tree
+  static bool Runnable(const Component* c) {
+    if (!c || !c->started_ || c->destroy_pending_ || !c->enabled_) return false;
+    GameObject* o = c->owner_;
+    return o && !o->destroy_pending_ && o->activeInHierarchy();
+  }
+
+  static void RunPhase(int phase, void (Component::*hook)(), const char* name) {
+    std::vector<ObjectId> list = PhaseList(phase);  // hooks may change the tree
+    bool idle_seen = false;
     for (ObjectId id : list) {
       auto* c = static_cast<Component*>(ResolveObject(id));
-      if (!c || !c->started_ || c->destroy_pending_ || !c->enabled_) continue;
-      GameObject* o = c->owner_;
-      if (!o || o->destroy_pending_ || !o->activeInHierarchy()) continue;
+      if (!Runnable(c)) continue;
       CallHook(c, name, [c, hook] { (c->*hook)(); });
+      if (auto* after = static_cast<Component*>(ResolveObject(id)); after && after->idle_hooks_ & Bit(phase))
+        idle_seen = true;
     }
+    if (!idle_seen) return;
+    auto& w = W();
+    if (w.phase_versions[phase] != World::Get().structureVersion()) return;  // rebuilt next time
+    std::erase_if(w.phase_lists[phase], [phase](ObjectId id) {
+      auto* c = static_cast<Component*>(ResolveObject(id));
+      return c && (c->idle_hooks_ & Bit(phase));
+    });
+  }
+
+  static int CountRunnable(int phase) {
+    int n = 0;
+    for (ObjectId id : PhaseList(phase)) {
+      auto* c = static_cast<Component*>(ResolveObject(id));
+      if (Runnable(c) && !(c->idle_hooks_ & Bit(phase))) ++n;
+    }
+    return n;
   }
 
   static void RunStarts() {
@@ -553,6 +583,10 @@ struct CoreAccess {
 // Component
 
 Component::~Component() = default;
+
+void Component::Update() { idle_hooks_ |= CoreAccess::Bit(CoreAccess::kPhaseUpdate); }
+void Component::FixedUpdate() { idle_hooks_ |= CoreAccess::Bit(CoreAccess::kPhaseFixed); }
+void Component::LateUpdate() { idle_hooks_ |= CoreAccess::Bit(CoreAccess::kPhaseLate); }
 
 RectTransform* Component::transform() const {
   return owner_ ? owner_->transform() : nullptr;
@@ -1100,13 +1134,25 @@ void World::RunStarts() {
   CoreAccess::RunStarts();
 }
 void World::RunFixedUpdate() {
-  CoreAccess::RunPhase(&Component::FixedUpdate, "FixedUpdate");
+  CoreAccess::RunPhase(CoreAccess::kPhaseFixed, &Component::FixedUpdate, "FixedUpdate");
 }
 void World::RunUpdate() {
-  CoreAccess::RunPhase(&Component::Update, "Update");
+  CoreAccess::RunPhase(CoreAccess::kPhaseUpdate, &Component::Update, "Update");
 }
 void World::RunLateUpdate() {
-  CoreAccess::RunPhase(&Component::LateUpdate, "LateUpdate");
+  CoreAccess::RunPhase(CoreAccess::kPhaseLate, &Component::LateUpdate, "LateUpdate");
+}
+
+bool World::HasPendingWork() const {
+  const auto& im = *impl_;
+  return !im.start_queue.empty() || !im.loads.empty() || !im.destroy_objects.empty() ||
+         !im.destroy_components.empty();
+}
+
+int World::PerFrameComponents(bool fixed) {
+  if (fixed) return CoreAccess::CountRunnable(CoreAccess::kPhaseFixed);
+  return CoreAccess::CountRunnable(CoreAccess::kPhaseUpdate) +
+         CoreAccess::CountRunnable(CoreAccess::kPhaseLate);
 }
 
 void World::FlushDestroyed() {
@@ -1143,8 +1189,10 @@ void World::Reset() {
   im.start_queue.clear();
   im.destroy_objects.clear();
   im.destroy_components.clear();
-  im.update_list.clear();
-  im.update_list_version = 0;
+  for (int p = 0; p < 3; ++p) {
+    im.phase_lists[p].clear();
+    im.phase_versions[p] = 0;
+  }
   active_scene_ = 1;
   active_scene_name_ = "Start";
   frame_ = 0;

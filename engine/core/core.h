@@ -132,9 +132,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The base versions mark the component as having no such per-frame work, so the loop stops
+  // visiting it for that hook; an override (or a base class's) keeps it visited.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -146,6 +148,7 @@ class Component : public Object {
   bool enabled_called_ = false;  // OnEnable ran without a matching OnDisable
   bool start_queued_ = false;    // waiting in the world's Start queue
   bool destroy_pending_ = false;
+  uint8_t idle_hooks_ = 0;  // per-frame hooks found empty (bits of CoreAccess's phases)
 };
 
 // Position, size and anchors in a parent's rectangle (design units, y up), like a UI rect.
@@ -377,6 +380,12 @@ class World {
   void RunUpdate();
   void RunLateUpdate();
   void FlushDestroyed();  // end of frame: destroys what Destroy marked; counts the frame
+  // For a loop that idles: true while a Start, a destroy or a scene-load completion waits for
+  // the next frame.
+  bool HasPendingWork() const;
+  // Active components with per-frame hooks: `fixed` ones with FixedUpdate, the others with
+  // Update or LateUpdate (a component not yet run counts until its first call shows otherwise).
+  int PerFrameComponents(bool fixed);
   uint64_t frame() const { return frame_; }  // frames ended (FlushDestroyed calls)
 
   // Tests: destroy everything (kept objects too) and reset scene state.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -228,6 +229,20 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   loop.AddPreFrameHook("input", [&host] { SdlInput::Poll(*host.renderer_); });
   loop.AddFrameHook("layout", [] { LayoutSystem::RunAll(); });
   loop.AddFrameHook("draw", [&host] { host.ui_->Draw(); });
+  // A frame that drew a change is likely followed by more (an animation, a scroll settling).
+  loop.AddBusyProbe("draw", [&host] { return host.ui_->drewLastFrame(); });
+  if (!o.headless) {
+    // Idle waits end at the first window event, or when another thread posts work.
+    static const Uint32 wake_event = SDL_RegisterEvents(1);
+    loop.SetIdleWaiter(
+        [](double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, int(seconds * 1000.0))); },
+        [] {
+          if (wake_event == Uint32(-1)) return;
+          SDL_Event e{};
+          e.type = wake_event;
+          SDL_PushEvent(&e);
+        });
+  }
 
   g_current = &host;
   Guard("boot", [&] { boot(host); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -62,6 +63,18 @@ struct Loop::Impl {
   // Hooks
   uint64_t next_token = 1;
   HookList pre_hooks, update_hooks, frame_hooks;
+  struct Probe {
+    uint64_t token;
+    std::string name;
+    std::function<bool()> busy;
+  };
+  std::vector<Probe> probes;
+  std::function<void(double)> idle_wait;
+  std::function<void()> idle_wake;
+  std::mutex wake_mutex;  // guards idle_wake against PostToMainThread on another thread
+  std::condition_variable woken;  // the default waiter's
+  bool after_idle = false;  // the coming frame follows an idle wait
+  uint64_t idle_waits = 0;
 
   // Routines, in start order
   uint64_t next_routine = 1;
@@ -476,8 +489,13 @@ void CancelInvokes(Component* owner) {
 
 void PostToMainThread(std::function<void()> fn) {
   auto& im = L();
-  std::lock_guard lock(im.post_mutex);
-  im.posted.push_back(std::move(fn));
+  {
+    std::lock_guard lock(im.post_mutex);
+    im.posted.push_back(std::move(fn));
+  }
+  im.woken.notify_all();
+  std::lock_guard lock(im.wake_mutex);
+  if (im.idle_wake) im.idle_wake();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -546,7 +564,11 @@ void Loop::Frame() {
   World& world = World::Get();
 
   double now = im.clock->Now();
-  double real_dt = std::clamp(now - im.last_now, 0.0, kMaxDeltaTime);
+  // A stall counts as at most kMaxDeltaTime; a wait the loop chose, because nothing had work,
+  // counts whole so that timed routines and delayed calls come due on time.
+  double real_dt = std::max(0.0, now - im.last_now);
+  bool after_idle = std::exchange(im.after_idle, false);
+  if (!after_idle) real_dt = std::min(real_dt, kMaxDeltaTime);
   im.last_now = now;
   im.delta = real_dt * im.time_scale;
   im.time += im.delta;
@@ -560,7 +582,16 @@ void Loop::Frame() {
   int steps = 0;
   while (im.accumulator + kEpsilon >= Time::kFixedDeltaTime) {
     im.accumulator -= Time::kFixedDeltaTime;
-    if (steps == kMaxFixedStepsPerFrame) continue;  // drop what a stall owes
+    if (steps == kMaxFixedStepsPerFrame) {
+      // After an idle wait longer than the poll period nothing listened to these steps (no
+      // component has a FixedUpdate, no routine waits for one): keep the fixed clock in step
+      // with game time without running them.
+      if (after_idle) {
+        im.fixed_time += Time::kFixedDeltaTime;
+        ++im.fixed_steps;
+      }
+      continue;  // drop what a stall owes
+    }
     ++steps;
     im.in_fixed = true;
     im.fixed_time += Time::kFixedDeltaTime;
@@ -616,16 +647,96 @@ void Loop::RunFrames(int n) {
 
 void Loop::Run(const std::function<bool()>& should_stop) {
   quit_ = false;
-  double next = impl_->clock->Now();
+  auto& im = *impl_;
+  double next = im.clock->Now();
   while (!quit_ && !(should_stop && should_stop())) {
     int fps = App::TargetFrameRate();
     double interval = 1.0 / (fps > 0 ? fps : 60);
     next += interval;
-    double now = impl_->clock->Now();
+    double now = im.clock->Now();
     if (next < now - interval) next = now;  // fell far behind: start the cadence again
-    impl_->clock->SleepUntil(next);
+    double idle = IdleSeconds();
+    if (idle > 0 && im.last_now + idle > next) {
+      ++im.idle_waits;
+      double wait = im.last_now + idle - now;
+      if (wait > 0) {
+        std::function<void(double)> waiter = im.idle_wait;
+        if (waiter) {
+          waiter(wait);
+        } else if (im.is_virtual) {
+          im.clock->SleepUntil(now + wait);
+        } else {
+          std::unique_lock lock(im.post_mutex);
+          im.woken.wait_for(lock, std::chrono::duration<double>(wait),
+                            [&] { return !im.posted.empty(); });
+        }
+      }
+      im.after_idle = true;
+      next = im.clock->Now();
+    } else {
+      im.clock->SleepUntil(next);
+    }
     Frame();
   }
+}
+
+double Loop::IdleSeconds() {
+  auto& im = *impl_;
+  {
+    std::lock_guard lock(im.post_mutex);
+    if (!im.posted.empty()) return 0;
+  }
+  World& world = World::Get();
+  if (world.HasPendingWork()) return 0;
+  for (auto& p : im.probes) {
+    bool busy = true;
+    Guard(p.name.c_str(), [&] { busy = p.busy(); });
+    if (busy) return 0;
+  }
+  // Game-time deadlines become real seconds through the time scale; a stopped clock never
+  // comes due.
+  double best = kIdleMaxSeconds;
+  auto game_due = [&](double due) {
+    if (im.time_scale <= 0) return;
+    best = std::min(best, std::max(0.0, (due - im.time) / im.time_scale));
+  };
+  for (auto& [id, st] : im.routines) {
+    const auto& pr = st.handle.promise();
+    switch (pr.wait) {
+      case WaitKind::Seconds:
+        game_due(pr.until);
+        break;
+      case WaitKind::Realtime:
+        best = std::min(best, std::max(0.0, pr.until - im.Realtime()));
+        break;
+      case WaitKind::Routine:
+        if (st.child_done) return 0;
+        break;  // its nested routine is in the map too
+      default:
+        return 0;  // waits for the next frame, a fixed step or a condition tested each frame
+    }
+  }
+  for (auto& d : im.delayed)
+    if (!d->cancelled) game_due(d->due);
+  if (world.PerFrameComponents(false) > 0 || world.PerFrameComponents(true) > 0)
+    best = std::min(best, kIdlePollSeconds);
+  return best;
+}
+
+void Loop::SetIdleWaiter(std::function<void(double)> wait, std::function<void()> wake) {
+  std::lock_guard lock(impl_->wake_mutex);
+  impl_->idle_wait = std::move(wait);
+  impl_->idle_wake = std::move(wake);
+}
+
+uint64_t Loop::AddBusyProbe(std::string name, std::function<bool()> busy) {
+  uint64_t token = impl_->next_token++;
+  impl_->probes.push_back({token, std::move(name), std::move(busy)});
+  return token;
+}
+
+uint64_t Loop::idleWaits() const {
+  return impl_->idle_waits;
 }
 
 namespace {
@@ -650,6 +761,7 @@ uint64_t Loop::AddUpdateHook(std::string name, std::function<void()> fn) {
 }
 
 void Loop::RemoveHook(uint64_t token) {
+  std::erase_if(impl_->probes, [token](const Impl::Probe& p) { return p.token == token; });
   for (HookList* list : {&impl_->pre_hooks, &impl_->update_hooks, &impl_->frame_hooks}) {
     for (auto& h : *list)
       if (h->token == token) h->removed = true;
@@ -664,6 +776,14 @@ void Loop::Reset() {
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) im.End(*it);  // children first
   im.running_stack.clear();
   im.delayed.clear();
+  im.probes.clear();
+  im.after_idle = false;
+  im.idle_waits = 0;
+  {
+    std::lock_guard lock(im.wake_mutex);
+    im.idle_wait = nullptr;
+    im.idle_wake = nullptr;
+  }
   for (HookList* list : {&im.pre_hooks, &im.update_hooks, &im.frame_hooks}) {
     for (auto& h : *list) h->removed = true;
     list->clear();

@@ -164,8 +164,26 @@ class Loop {
   // Virtual clock: advance by `seconds` in frames of 1/60 s (the cap), running each frame.
   void Advance(double seconds);
   void RunFrames(int n);
-  // Real clock: frames at the cap until Quit() or `should_stop` answers true.
+  // Real clock: frames at the cap until Quit() or `should_stop` answers true. While nothing has
+  // work it waits instead (see IdleSeconds) through the idle waiter, so a still screen costs
+  // nothing; the frame after a wait counts the whole wait as game time.
   void Run(const std::function<bool()>& should_stop = {});
+  // Seconds of real time until a frame has something to do: 0 while posted work, a pending
+  // Start, destroy or scene load, a routine waiting for a frame or a fixed step or a busy probe
+  // needs the next frame; else the nearest timed routine or delayed call, at most
+  // kIdlePollSeconds while components with per-frame hooks run, kIdleMaxSeconds at most.
+  double IdleSeconds();
+  // Four fixed steps: a frame after such a wait runs every step it owes, none is dropped.
+  static constexpr double kIdlePollSeconds = 0.08;
+  static constexpr double kIdleMaxSeconds = 5.0;
+  // How Run waits while idle: `wait(seconds)` returns early on input (the host waits on the
+  // window's events); `wake()` is called from any thread by PostToMainThread to end a wait.
+  // By default a virtual clock jumps to the deadline and a real one sleeps, woken by posts.
+  void SetIdleWaiter(std::function<void(double seconds)> wait, std::function<void()> wake);
+  // A probe answers true while it needs every frame (tweens running, a frame just drawn).
+  uint64_t AddBusyProbe(std::string name, std::function<bool()> busy);
+  // Idle waits Run took since the last reset.
+  uint64_t idleWaits() const;
   void Quit() { quit_ = true; }
   bool quitting() const { return quit_; }
 

@@ -48,6 +48,18 @@ struct RectF {
   static RectF Intersect(const RectF& a, const RectF& b);
 };
 
+// Whole output pixels: top-left corner and size.
+struct RectI {
+  int x = 0, y = 0, w = 0, h = 0;
+  int right() const { return x + w; }
+  int bottom() const { return y + h; }
+  bool empty() const { return w <= 0 || h <= 0; }
+  bool Overlaps(const RectI& o) const {
+    return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+  }
+  friend bool operator==(const RectI& a, const RectI& b) = default;
+};
+
 // Straight (non-premultiplied) colour, each channel 0..1.
 struct ColorF {
   float r = 1, g = 1, b = 1, a = 1;
@@ -180,6 +192,13 @@ class Renderer {
   // Starts a frame: picks up a new output size, clears the canvas to `clear` (alpha ignored)
   // and the bars to the letterbox colour, and resets the clip stack.
   void BeginFrame(ColorF clear);
+  // Starts a frame that redraws only `regions` (output pixels, clamped to the output). Draw
+  // calls go to a scratch picture cleared inside the regions as BeginFrame clears, and EndFrame
+  // copies just the regions onto the kept picture and presents them. Draw calls are not cut to
+  // the regions, so they sample exactly as in a whole frame: a region comes out pixel for pixel
+  // as a whole frame's, provided every draw that touches it is made. A back-end without a
+  // scratch picture (null) or a changed output size draws a whole frame instead; false then.
+  bool BeginRegionFrame(ColorF clear, std::vector<RectI> regions);
   // Ends the frame and presents it (window). Without a BeginFrame, does nothing.
   void EndFrame();
   bool InFrame() const { return in_frame_; }
@@ -236,6 +255,13 @@ class Renderer {
   virtual void DoClip(int x, int y, int w, int h) = 0;  // output pixels
   virtual void DoGeometry(Texture* tex, const Mesh& mesh, BlendMode blend) = 0;
   virtual void DoPresent() = 0;
+  // Region frames: point drawing at a scratch picture and clear the regions there (false when
+  // not supported); then copy the regions to the output and present them.
+  virtual bool DoBeginRegions(const std::vector<RectI>& regions, ColorF canvas, ColorF bars) {
+    (void)regions, (void)canvas, (void)bars;
+    return false;
+  }
+  virtual void DoPresentRegions(const std::vector<RectI>& regions) { (void)regions; }
 
  private:
   void Submit(Texture* tex, const Mesh& design_mesh, BlendMode blend);
@@ -246,6 +272,7 @@ class Renderer {
   std::vector<RectF> clips_;
   bool in_frame_ = false;
   bool clip_empty_ = false;
+  std::vector<RectI> regions_;  // of the region frame under way; empty in a whole frame
   Mesh scratch_;
   int window_w_ = 0, window_h_ = 0;  // window points; 0 = same as output pixels
 };

@@ -261,9 +261,30 @@ void Renderer::BeginFrame(ColorF clear) {
   RefreshOutputSize();
   in_frame_ = true;
   clips_.clear();
+  regions_.clear();
   clip_empty_ = false;
   DoClear(clear, letterbox_);
   ApplyClip();
+}
+
+bool Renderer::BeginRegionFrame(ColorF clear, std::vector<RectI> regions) {
+  const bool resized = RefreshOutputSize();
+  std::vector<RectI> kept;
+  for (RectI r : regions) {
+    const int x0 = std::clamp(r.x, 0, mapping_.output_w), x1 = std::clamp(r.right(), 0, mapping_.output_w);
+    const int y0 = std::clamp(r.y, 0, mapping_.output_h), y1 = std::clamp(r.bottom(), 0, mapping_.output_h);
+    if (x1 > x0 && y1 > y0) kept.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (resized || kept.empty() || !DoBeginRegions(kept, clear, letterbox_)) {
+    BeginFrame(clear);
+    return false;
+  }
+  in_frame_ = true;
+  clips_.clear();
+  clip_empty_ = false;
+  regions_ = std::move(kept);
+  ApplyClip();
+  return true;
 }
 
 void Renderer::EndFrame() {
@@ -273,6 +294,11 @@ void Renderer::EndFrame() {
     Log::Warning("render: frame ended with " + std::to_string(clips_.size()) +
                  " clip rectangles still pushed");
     clips_.clear();
+  }
+  if (!regions_.empty()) {
+    DoPresentRegions(regions_);
+    regions_.clear();
+    return;
   }
   DoPresent();
 }

@@ -24,6 +24,9 @@ constexpr const char* kWindowTitle = "Brelm Match";
 // does not free into a dead renderer.
 struct Device {
   SDL_Renderer* renderer = nullptr;
+  // The software renderer keeps textures in memory it lets us read: half-size copies are then
+  // made from the texture itself the first time a draw wants one, instead of for every picture.
+  bool lazy_half = false;
 };
 
 uint8_t ToByte(float v) {
@@ -57,8 +60,10 @@ void Refill(SDL_Texture* t, const Bitmap& bitmap, std::vector<uint8_t>& buffer) 
 }
 
 // Uploads as ARGB8888: the target is XRGB, and same-layout blits take SDL's fast paths.
-SDL_Texture* Upload(SDL_Renderer* r, const Bitmap& bitmap, std::vector<uint8_t>& buffer) {
-  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+SDL_Texture* Upload(SDL_Renderer* r, const Bitmap& bitmap, std::vector<uint8_t>& buffer,
+                    bool readable = false) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                     readable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                      bitmap.width, bitmap.height);
   if (!t) {
     Log::Error(std::string("render: cannot create a texture: ") + SDL_GetError());
@@ -91,11 +96,13 @@ class SdlTexture final : public Texture {
       if (half_) Refill(half_, HalfSize(bitmap), buffer);
       return true;
     }
-    SDL_Texture* full = Upload(device->renderer, bitmap, buffer);
+    lazy_ = device->lazy_half;
+    SDL_Texture* full = Upload(device->renderer, bitmap, buffer, lazy_);
     if (!full) return false;
     SDL_Texture* half = nullptr;
-    if (bitmap.width >= 2 && bitmap.height >= 2 && bitmap.width % 2 == 0 && bitmap.height % 2 == 0)
-      half = Upload(device->renderer, HalfSize(bitmap), buffer);
+    const bool even =
+        bitmap.width >= 2 && bitmap.height >= 2 && bitmap.width % 2 == 0 && bitmap.height % 2 == 0;
+    if (even && !lazy_) half = Upload(device->renderer, HalfSize(bitmap), buffer);
     Free();
     full_ = full;
     half_ = half;
@@ -107,9 +114,12 @@ class SdlTexture final : public Texture {
   bool Update(const Bitmap& bitmap) override { return Set(bitmap); }
 
   // The level to sample for a draw at `texels_per_pixel`; null once the renderer is gone.
-  SDL_Texture* Level(float texels_per_pixel) const {
-    if (device_.expired()) return nullptr;
-    return half_ && texels_per_pixel >= 1.999f ? half_ : full_;
+  SDL_Texture* Level(float texels_per_pixel) {
+    auto device = device_.lock();
+    if (!device) return nullptr;
+    if (texels_per_pixel < 1.999f) return full_;
+    if (!half_ && lazy_) MakeHalf(device->renderer);
+    return half_ ? half_ : full_;
   }
 
  private:
@@ -118,8 +128,34 @@ class SdlTexture final : public Texture {
     if (half_) SDL_DestroyTexture(half_);
     full_ = half_ = nullptr;
   }
+
+  // The half-size copy from the texture's own pixels. ARGB8888 keeps alpha in the fourth byte
+  // as RGBA does, and the filter treats the three colour bytes alike, so the copy matches one
+  // made from the decoded picture byte for byte.
+  void MakeHalf(SDL_Renderer* r) {
+    lazy_ = false;  // one try
+    if (width_ < 2 || height_ < 2 || width_ % 2 != 0 || height_ % 2 != 0) return;
+    void* data = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(full_, nullptr, &data, &pitch) != 0) return;
+    Bitmap argb(width_, height_);
+    for (int y = 0; y < height_; ++y)
+      std::memcpy(argb.at(0, y), static_cast<const uint8_t*>(data) + size_t(y) * size_t(pitch),
+                  size_t(width_) * 4);
+    SDL_UnlockTexture(full_);
+    const Bitmap half = HalfSize(argb);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       half.width, half.height);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_UpdateTexture(t, nullptr, half.pixels.data(), half.width * 4);
+    half_ = t;
+  }
+
   SDL_Texture* full_ = nullptr;
   SDL_Texture* half_ = nullptr;
+  bool lazy_ = false;  // the half-size copy is made on first use
   std::weak_ptr<Device> device_;
 };
 
@@ -144,6 +180,9 @@ class SdlRenderer : public Renderer {
   void Attach(SDL_Renderer* r) {
     device_ = std::make_shared<Device>();
     device_->renderer = r;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    device_->lazy_half = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   SDL_Renderer* sdl() const { return device_->renderer; }
 
@@ -166,9 +205,109 @@ class SdlRenderer : public Renderer {
     SDL_RenderFillRect(r, &area);
   }
 
+  // Region frames draw into a scratch picture of the output's own pixel format (so blending
+  // takes the same paths) and copy the regions over.
+  bool DoBeginRegions(const std::vector<RectI>& regions, ColorF canvas, ColorF bars) override {
+    if (!RegionsKept()) return false;
+    SDL_Renderer* r = sdl();
+    const CanvasMapping& m = Mapping();
+    if (!scratch_ || scratch_w_ != m.output_w || scratch_h_ != m.output_h) {
+      if (scratch_) SDL_DestroyTexture(scratch_);
+      scratch_ = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, m.output_w, m.output_h);
+      scratch_w_ = m.output_w;
+      scratch_h_ = m.output_h;
+      if (!scratch_) return false;
+      SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(r, scratch_) != 0) return false;
+    SDL_RenderSetClipRect(r, nullptr);
+    region_box_ = regions.front();
+    for (const RectI& g : regions) {
+      const int x0 = std::min(region_box_.x, g.x), y0 = std::min(region_box_.y, g.y);
+      region_box_ = {x0, y0, std::max(region_box_.right(), g.right()) - x0,
+                     std::max(region_box_.bottom(), g.bottom()) - y0};
+    }
+    in_regions_ = true;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    const int x0 = int(std::lround(m.offset_x));
+    const int x1 = int(std::lround(m.offset_x + m.design_w * m.scale));
+    for (const RectI& g : regions) {
+      const SDL_Rect whole{g.x, g.y, g.w, g.h};
+      SDL_SetRenderDrawColor(r, ToByte(bars.r), ToByte(bars.g), ToByte(bars.b), 255);
+      SDL_RenderFillRect(r, &whole);
+      const int a = std::max(g.x, x0), b = std::min(g.right(), x1);
+      if (b <= a) continue;
+      const SDL_Rect inside{a, g.y, b - a, g.h};
+      SDL_SetRenderDrawColor(r, ToByte(canvas.r), ToByte(canvas.g), ToByte(canvas.b), 255);
+      SDL_RenderFillRect(r, &inside);
+    }
+    return true;
+  }
+
+  void DoPresentRegions(const std::vector<RectI>& regions) override {
+    in_regions_ = false;
+    SDL_Renderer* r = sdl();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    rects_.clear();
+    for (const RectI& g : regions) {
+      const SDL_Rect rc{g.x, g.y, g.w, g.h};
+      SDL_RenderCopy(r, scratch_, &rc, &rc);
+      rects_.push_back(rc);
+    }
+    PresentRects(rects_);
+  }
+
+  // The output's pixel format, for the scratch picture.
+  virtual uint32_t OutputFormat() const = 0;
+  // True when the output keeps its picture between frames (a software target does; an
+  // accelerated window's back buffer does not).
+  virtual bool RegionsKept() const = 0;
+  virtual void PresentRects(const std::vector<SDL_Rect>& rects) {
+    (void)rects;
+    SDL_RenderPresent(sdl());
+  }
+
   void DoClip(int x, int y, int w, int h) override {
-    const SDL_Rect rect{x, y, w, h};
-    SDL_RenderSetClipRect(sdl(), &rect);
+    clip_ = {x, y, w, h};
+    SDL_RenderSetClipRect(sdl(), &clip_);
+  }
+
+  // In a region frame a draw may be cut to the regions only where cutting cannot change the
+  // pixels it leaves inside them: fills, and pictures copied texel for pixel onto whole pixels.
+  // A scaled copy is left whole, because SDL resamples what it cuts.
+  bool CutsExactly(SDL_Texture* t, const Mesh& mesh) const {
+    if (!t) return true;
+    const std::vector<int>& ix = mesh.indices;
+    if (ix.empty() || ix.size() % 6 != 0) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    for (size_t q = 0; q < ix.size(); q += 6) {
+      float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+      float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
+      for (size_t k = q; k < q + 6; ++k) {
+        const SDL_Vertex& v = vertices_[size_t(ix[k])];
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
+        v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
+      }
+      for (size_t k = q; k < q + 6; ++k) {
+        // Upright and unmirrored: each corner's uv follows its position.
+        const SDL_Vertex& v = vertices_[size_t(ix[k])];
+        if ((v.position.x == x0) != (v.tex_coord.x == u0) || (v.position.y == y0) != (v.tex_coord.y == v0))
+          return false;
+        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1))
+          return false;
+      }
+      auto whole = [](float f) { return std::floor(f) == f; };
+      if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
+      const float su = (u1 - u0) * float(tw), sv = (v1 - v0) * float(th);
+      if (std::fabs(su - (x1 - x0)) > 1e-3f || std::fabs(sv - (y1 - y0)) > 1e-3f) return false;
+      if (!whole(std::round(u0 * float(tw) * 1000) / 1000) || !whole(std::round(v0 * float(th) * 1000) / 1000))
+        return false;
+    }
+    return true;
   }
 
   void DoGeometry(Texture* tex, const Mesh& mesh, BlendMode blend) override {
@@ -197,9 +336,16 @@ class SdlRenderer : public Renderer {
       SDL_SetTextureBlendMode(t, mode);
     else
       SDL_SetRenderDrawBlendMode(sdl(), mode);
+    const bool cut = in_regions_ && CutsExactly(t, mesh);
+    if (cut) {
+      SDL_Rect box{region_box_.x, region_box_.y, region_box_.w, region_box_.h}, both{};
+      if (!SDL_IntersectRect(&box, &clip_, &both)) return;
+      SDL_RenderSetClipRect(sdl(), &both);
+    }
     SDL_RenderGeometry(sdl(), t, vertices_.data(), int(vertices_.size()),
                        mesh.indices.empty() ? nullptr : mesh.indices.data(),
                        int(mesh.indices.size()));
+    if (cut) SDL_RenderSetClipRect(sdl(), &clip_);
   }
 
   // True for an indexed mesh of two or more upright quads, two triangles each (a nine-slice, a
@@ -320,6 +466,12 @@ class SdlRenderer : public Renderer {
 
  private:
   SDL_Texture* white_ = nullptr;  // freed with the SDL renderer
+  SDL_Texture* scratch_ = nullptr;  // region frames' picture, freed with the SDL renderer
+  int scratch_w_ = 0, scratch_h_ = 0;
+  bool in_regions_ = false;
+  RectI region_box_;  // around the regions of the frame under way
+  SDL_Rect clip_{};   // the clip as last set
+  std::vector<SDL_Rect> rects_;
   std::vector<SDL_Vertex> vertices_;
 };
 
@@ -382,6 +534,8 @@ class SoftwareRenderer final : public SdlRenderer {
     h = surface_->h;
   }
   void DoPresent() override { SDL_RenderPresent(sdl()); }
+  uint32_t OutputFormat() const override { return surface_->format->format; }
+  bool RegionsKept() const override { return true; }
 
  private:
   SoftwareRenderer(SDL_Surface* s, SDL_Renderer* r) : surface_(s) {
@@ -423,7 +577,12 @@ class WindowRenderer final : public SdlRenderer {
         Log::Warning(std::string("render: no accelerated renderer, using software: ") +
                      SDL_GetError());
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+      // Left to itself SDL shows a software window through an OpenGL texture, which under a
+      // software GL costs a core's worth of threads per frame: hand X the pixels directly.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) {
       Log::Error(std::string("render: cannot create a renderer for the window: ") + SDL_GetError());
       SDL_DestroyWindow(window);
@@ -468,15 +627,27 @@ class WindowRenderer final : public SdlRenderer {
     SetWindowSize(ww, wh);
   }
   void DoPresent() override { SDL_RenderPresent(sdl()); }
+  uint32_t OutputFormat() const override { return SDL_GetWindowPixelFormat(window_); }
+  bool RegionsKept() const override { return software_; }
+  // The software renderer draws into the window's surface: hand the window just the regions.
+  void PresentRects(const std::vector<SDL_Rect>& rects) override {
+    SDL_RenderFlush(sdl());
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0)
+      SDL_RenderPresent(sdl());
+  }
 
  private:
   WindowRenderer(SDL_Window* window, SDL_Renderer* r) : window_(window) {
     Attach(r);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
     int w = 0, h = 0;
     QueryOutputSize(w, h);
     SetOutputSize(w, h);
   }
   SDL_Window* window_;
+  bool software_ = false;
 };
 
 }  // namespace

@@ -1340,6 +1340,10 @@ void Tweens::Hook() {
   loop.AddUpdateHook("tweens", [generation] {
     if (R().hook.generation == generation) Tick();
   });
+  // A running tween (delays included) needs every frame; none lets the loop idle.
+  loop.AddBusyProbe("tweens", [generation] {
+    return R().hook.generation == generation && ActiveCount() > 0;
+  });
   h.registered = true;
   h.clock = clock;
   h.registered_frame = frame;

@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include "engine/ui/sprite_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -130,8 +132,11 @@ std::unique_ptr<Component> Image::Clone() const {
 std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->texture : nullptr; }
 
 void Image::PrepareTextures(Renderer& renderer) {
-  if (sprite && !sprite->texture && sprite->pixels && !sprite->pixels->empty())
+  if (sprite && !sprite->texture && sprite->pixels && !sprite->pixels->empty()) {
     sprite->texture = renderer.CreateTexture(*sprite->pixels);
+    // The texture holds the picture now; a sprite that can decode its file again lets go.
+    if (sprite->texture && CanDecodeAgain(sprite)) sprite->pixels.reset();
+  }
 }
 
 uint64_t Image::DrawHash() const {

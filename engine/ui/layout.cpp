@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/graphic.h"
@@ -287,30 +288,61 @@ float LayoutSystem::PreferredHeight(const GameObject* o) {
 }
 
 namespace {
-void CollectPost(GameObject* o, std::vector<ContentSizeFitter*>& fitters) {
+// The layout components under a root, found once per change of the tree: fitters children
+// first, groups parents first. Enabled flags are read when they run.
+struct LayoutLists {
+  uint64_t version = 0;
+  std::vector<ObjectId> fitters, groups;
+};
+
+void CollectPost(GameObject* o, std::vector<ObjectId>& fitters) {
   if (!o->activeSelf()) return;
   for (GameObject* c : o->children()) CollectPost(c, fitters);
-  if (auto* f = o->GetComponent<ContentSizeFitter>(); f && f->enabled()) fitters.push_back(f);
+  if (auto* f = o->GetComponent<ContentSizeFitter>()) fitters.push_back(f->Id());
 }
-void RunGroupsPre(GameObject* o) {
+void CollectGroups(GameObject* o, std::vector<ObjectId>& groups) {
   if (!o->activeSelf()) return;
   for (auto& c : o->components())
-    if (c->enabled())
-      if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) g->SetLayout();
-  for (GameObject* c : o->children()) RunGroupsPre(c);
+    if (dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(c->Id());
+  for (GameObject* c : o->children()) CollectGroups(c, groups);
+}
+
+const LayoutLists& ListsFor(GameObject* root) {
+  static std::unordered_map<uint64_t, LayoutLists> cache;
+  static uint64_t cache_version = 0;
+  const uint64_t version = World::Get().structureVersion();
+  if (cache_version != version) {
+    cache.clear();  // roots come and go with the tree
+    cache_version = version;
+  }
+  LayoutLists& l = cache[uint64_t(root->Id().index) << 32 | root->Id().generation];
+  if (l.version != version) {
+    l.fitters.clear();
+    l.groups.clear();
+    CollectPost(root, l.fitters);
+    CollectGroups(root, l.groups);
+    l.version = version;
+  }
+  return l;
+}
+
+template <class T>
+void RunEach(const std::vector<ObjectId>& ids, void (T::*fn)()) {
+  for (ObjectId id : ids)
+    if (auto* c = static_cast<T*>(ResolveObject(id)); c && c->enabled()) (c->*fn)();
 }
 }  // namespace
 
 void LayoutSystem::Rebuild(GameObject* root) {
   if (!root) return;
-  std::vector<ContentSizeFitter*> fitters;
-  CollectPost(root, fitters);
-  for (auto* f : fitters) f->Fit();
-  RunGroupsPre(root);
+  // Copies: a fitter or group that changes the tree must not pull the lists from under us.
+  const LayoutLists lists = ListsFor(root);
+  RunEach(lists.fitters, &ContentSizeFitter::Fit);
+  RunEach(lists.groups, &LayoutGroup::SetLayout);
   // Fitters whose size depends on children placed by a group: one more pass settles them.
-  if (!fitters.empty()) {
-    for (auto* f : fitters) f->Fit();
-    RunGroupsPre(root);
+  if (!lists.fitters.empty()) {
+    RunEach(lists.fitters, &ContentSizeFitter::Fit);
+    RunEach(lists.groups, &LayoutGroup::SetLayout);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include "engine/ui/sprite_pixels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -124,10 +126,10 @@ void Text::PrepareTextures(Renderer& renderer) {
   req.rich_text = richText;
   req.direction = static_cast<text::Direction>(k.dir);
   text::RenderedText out = text::TextService::Get().Render(req);
-  for (auto& sb : out.layout.sprites)
-    if (sb.index >= 0 && size_t(sb.index) < spriteSet.size() && spriteSet[size_t(sb.index)] &&
-        spriteSet[size_t(sb.index)]->pixels)
-      Composite(out.bitmap, *spriteSet[size_t(sb.index)]->pixels, sb.box);
+  for (auto& sb : out.layout.sprites) {
+    if (sb.index < 0 || size_t(sb.index) >= spriteSet.size() || !spriteSet[size_t(sb.index)]) continue;
+    if (auto pixels = SpritePixels(spriteSet[size_t(sb.index)])) Composite(out.bitmap, *pixels, sb.box);
+  }
   resolved_size_ = float(out.layout.font_size) / scale;
   if (out.bitmap.empty()) {
     texture_.reset();

@@ -5,6 +5,7 @@
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
+#include "engine/ui/sprite_pixels.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
@@ -44,6 +45,12 @@ AssetKind SpriteKind() {
       }
     }
     s->pixels = std::make_shared<const Bitmap>(std::move(bmp));
+    KeepDecoder(s, [file = ctx.file, address = ctx.address] {
+      std::ifstream in(file, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return DecodeImage(
+          std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), address);
+    });
     auto a = std::make_shared<SpriteAsset>();
     a->sprite = std::move(s);
     return a;

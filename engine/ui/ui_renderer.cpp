@@ -1,12 +1,15 @@
 #include "engine/ui/ui_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/ui/graphic.h"
 #include "engine/ui/hash.h"
 #include "engine/ui/hierarchy.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/sprite_pixels.h"
 
 namespace brelm::engine {
 namespace {
@@ -42,19 +45,12 @@ bool IsMask(GameObject* o, bool* show_graphic) {
   return false;
 }
 
-uint64_t HashTransform(uint64_t h, RectTransform* rt) {
-  const float f[] = {rt->anchorMin.x, rt->anchorMin.y, rt->anchorMax.x, rt->anchorMax.y,
-                     rt->pivot.x, rt->pivot.y, rt->anchoredPosition.x, rt->anchoredPosition.y,
-                     rt->sizeDelta.x, rt->sizeDelta.y, rt->localScale.x, rt->localScale.y,
-                     rt->localRotationZ};
-  for (float v : f) h = HashFloat(h, v);
-  return h;
-}
-
-TexturePtr GreyTexture(Renderer& r, const Sprite& s) {
+TexturePtr GreyTexture(Renderer& r, const std::shared_ptr<Sprite>& sprite) {
+  const Sprite& s = *sprite;
   if (s.greyTexture) return s.greyTexture;
-  if (!s.pixels || s.pixels->empty()) return nullptr;
-  Bitmap grey = *s.pixels;
+  std::shared_ptr<const Bitmap> pixels = SpritePixels(sprite);
+  if (!pixels || pixels->empty()) return nullptr;
+  Bitmap grey = *pixels;
   for (size_t i = 0; i + 3 < grey.pixels.size(); i += 4) {
     auto l = uint8_t((grey.pixels[i] * 77 + grey.pixels[i + 1] * 150 + grey.pixels[i + 2] * 29) >> 8);
     grey.pixels[i] = grey.pixels[i + 1] = grey.pixels[i + 2] = l;
@@ -65,7 +61,10 @@ TexturePtr GreyTexture(Renderer& r, const Sprite& s) {
 
 class DrawVisitor : public UiVisitor {
  public:
-  explicit DrawVisitor(Renderer& r) : r_(r) {}
+  // With `only`, draws just the graphics whose pixels meet one of the regions.
+  DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, UiPiece>* pieces = nullptr,
+              const std::vector<RectI>* regions = nullptr)
+      : r_(r), pieces_(pieces), regions_(regions) {}
   void BeginBatch(Canvas* canvas, int) override {
     for (GameObject* m : UiHierarchy::MaskAncestors(canvas->gameObject())) {
       r_.PushClip(ScreenBox(m->transform()));
@@ -92,10 +91,20 @@ class DrawVisitor : public UiVisitor {
   }
   void Visit(Graphic* g, int, int) override {
     auto& top = stack_.back();
-    if (!(top.mask && !top.show)) DrawGraphic(g);
+    if (top.mask && !top.show) return;
+    if (pieces_ && !MeetsRegions(g)) return;
+    DrawGraphic(g);
   }
 
  private:
+  bool MeetsRegions(const Graphic* g) const {
+    auto it = pieces_->find(uint64_t(g->Id().index) << 32 | g->Id().generation);
+    if (it == pieces_->end()) return false;
+    for (const RectI& r : *regions_)
+      if (it->second.box.Overlaps(r)) return true;
+    return false;
+  }
+
   void DrawGraphic(Graphic* g) {
     float alpha = g->InheritedAlpha();
     if (alpha <= 0.0f) return;
@@ -121,7 +130,7 @@ class DrawVisitor : public UiVisitor {
     TexturePtr tex = g->mainTexture();
     if (g->grey) {
       if (auto* img = dynamic_cast<Image*>(g); img && img->sprite)
-        if (TexturePtr gt = GreyTexture(r_, *img->sprite)) tex = gt;
+        if (TexturePtr gt = GreyTexture(r_, img->sprite)) tex = gt;
     }
     r_.DrawMesh(tex, mesh_);
   }
@@ -131,58 +140,264 @@ class DrawVisitor : public UiVisitor {
     bool show = true;
   };
   Renderer& r_;
+  const std::unordered_map<uint64_t, UiPiece>* pieces_;
+  const std::vector<RectI>* regions_;
   std::vector<Level> stack_;
   int batch_clips_ = 0;
   VertexHelper vh_;
   Mesh mesh_;
 };
 
-class HashVisitor : public UiVisitor {
+// Visits what DrawVisitor would draw, in the same order and under the same clips, and notes
+// for each graphic a hash of everything its pixels depend on and the output pixels it can touch.
+class ScanVisitor : public UiVisitor {
  public:
-  uint64_t h = 1469598103934665603ull;
-  void BeginBatch(Canvas* c, int s) override { h = HashMix(h, (uint64_t(c->Id().index) << 32) ^ uint64_t(uint32_t(s))); }
+  // `matches` gets, for each piece found, the index of the same graphic's piece in `before`
+  // (kNone for a newcomer).
+  static constexpr size_t kNone = size_t(-1);
+  ScanVisitor(Renderer& r, const std::vector<UiPiece>& before, std::vector<UiPiece>& out,
+              std::vector<size_t>& matches)
+      : r_(r), before_(before), out_(out), matches_(matches) {
+    const PointF d = r.DesignSize();
+    clips_.push_back({0, 0, d.x, d.y});
+  }
+  void BeginBatch(Canvas* canvas, int sorting) override {
+    batch_ = HashMix(uint64_t(sorting), canvas->Id().index);
+    for (GameObject* m : UiHierarchy::MaskAncestors(canvas->gameObject())) {
+      Push(ScreenBox(m->transform()));
+      ++batch_clips_;
+    }
+  }
+  void EndBatch(Canvas*) override {
+    for (; batch_clips_ > 0; --batch_clips_) clips_.pop_back();
+  }
   bool Enter(GameObject* o) override {
-    h = HashMix(h, o->Id().index);
-    h = HashTransform(h, o->transform());
-    for (auto& c : o->components())
-      if (c->kindBits & kUiCanvasGroup) {
-        auto* cg = static_cast<CanvasGroup*>(c.get());
-        h = HashFloat(h, cg->enabled() ? cg->alpha : -1.f);
-      }
+    bool show = true;
+    bool mask = IsMask(o, &show);
+    stack_.push_back({mask, show});
+    if (mask) Push(ScreenBox(o->transform()));
     return true;
   }
-  void Exit(GameObject*) override { h = HashMix(h, 0xE1); }
-  void Visit(Graphic* g, int, int d) override { h = HashMix(HashMix(h, uint64_t(d)), g->DrawHash()); }
+  void Exit(GameObject*) override {
+    if (!stack_.empty() && stack_.back().mask) clips_.pop_back();
+    stack_.pop_back();
+  }
+  void Visit(Graphic* g, int, int) override {
+    auto& top = stack_.back();
+    if (top.mask && !top.show) return;
+    float alpha = g->InheritedAlpha();
+    if (alpha <= 0.0f) return;
+    g->PrepareTextures(r_);
+    RectTransform* rt = g->transform();
+    const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}), ay = rt->LocalToWorld({0, 1});
+    const Rect rc = rt->rect();
+    const RectI clip = PixelClip();
+    uint64_t h = HashMix(g->DrawHash(), batch_);
+    for (float f : {o.x, o.y, ax.x, ax.y, ay.x, ay.y, rc.x, rc.y, rc.width, rc.height, alpha})
+      h = HashFloat(h, f);
+    h = HashMix(HashMix(h, uint64_t(uint32_t(clip.x)) << 32 | uint32_t(clip.y)),
+                uint64_t(uint32_t(clip.w)) << 32 | uint32_t(clip.h));
+    h = HashMix(h, reinterpret_cast<uintptr_t>(g->mainTexture().get()));
+    UiPiece piece{Key(g), h, {}};
+    const size_t at = Match(piece.key);
+    if (at != kNone && before_[at].hash == h)
+      piece.box = before_[at].box;
+    else
+      piece.box = MeshBox(g, clip);
+    out_.push_back(piece);
+    matches_.push_back(at);
+  }
+
+  static uint64_t Key(const Graphic* g) {
+    return uint64_t(g->Id().index) << 32 | g->Id().generation;
+  }
+
+ private:
+  void Push(const RectF& r) { clips_.push_back(RectF::Intersect(clips_.back(), r)); }
+
+  // The last frame's piece of the same graphic. Frames mostly keep their order, so the next
+  // piece in line is tried first and a lookup table is only built when that fails.
+  size_t Match(uint64_t key) {
+    if (next_ < before_.size() && before_[next_].key == key) return next_++;
+    if (!table_built_) {
+      table_.reserve(before_.size());
+      for (size_t i = 0; i < before_.size(); ++i) table_.emplace(before_[i].key, i);
+      table_built_ = true;
+    }
+    auto it = table_.find(key);
+    if (it == table_.end()) return kNone;
+    next_ = it->second + 1;
+    return it->second;
+  }
+
+  // The clip in output pixels, rounded as the renderer rounds it.
+  RectI PixelClip() const {
+    const CanvasMapping& m = r_.Mapping();
+    const RectF c = clips_.back();
+    const PointF p0 = m.ToPixel({c.x, c.y}), p1 = m.ToPixel({c.right(), c.bottom()});
+    const int x0 = std::clamp(int(std::lround(p0.x)), 0, m.output_w);
+    const int y0 = std::clamp(int(std::lround(p0.y)), 0, m.output_h);
+    const int x1 = std::clamp(int(std::lround(p1.x)), 0, m.output_w);
+    const int y1 = std::clamp(int(std::lround(p1.y)), 0, m.output_h);
+    if (c.empty() || x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+
+  // The pixels the graphic's mesh can touch: its bounds, widened for the back-end snapping
+  // edges to whole pixels, within the clip.
+  RectI MeshBox(Graphic* g, const RectI& clip) {
+    if (clip.empty()) return {};
+    vh_.Clear();
+    g->OnPopulateMesh(vh_);
+    if (vh_.vertices.empty()) return {};
+    RectTransform* rt = g->transform();
+    const CanvasMapping& m = r_.Mapping();
+    const float h = UiScreen::Height();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (auto& v : vh_.vertices) {
+      Vec2 w = rt->LocalToWorld(v.position);
+      PointF p = m.ToPixel({w.x, h - w.y});
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    constexpr int kSlack = 2;
+    const int bx0 = std::max(clip.x, int(std::floor(x0)) - kSlack);
+    const int by0 = std::max(clip.y, int(std::floor(y0)) - kSlack);
+    const int bx1 = std::min(clip.right(), int(std::ceil(x1)) + kSlack);
+    const int by1 = std::min(clip.bottom(), int(std::ceil(y1)) + kSlack);
+    if (bx1 <= bx0 || by1 <= by0) return {};
+    return {bx0, by0, bx1 - bx0, by1 - by0};
+  }
+
+  struct Level {
+    bool mask = false;
+    bool show = true;
+  };
+  Renderer& r_;
+  const std::vector<UiPiece>& before_;
+  std::vector<UiPiece>& out_;
+  std::vector<size_t>& matches_;
+  size_t next_ = 0;
+  bool table_built_ = false;
+  std::unordered_map<uint64_t, size_t> table_;
+  std::vector<RectF> clips_;
+  std::vector<Level> stack_;
+  int batch_clips_ = 0;
+  uint64_t batch_ = 0;
+  VertexHelper vh_;
 };
+
+uint64_t Area(const RectI& r) { return uint64_t(r.w) * uint64_t(r.h); }
+
+RectI Union(const RectI& a, const RectI& b) {
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
+}
+
+// Folds overlapping rectangles, and near ones whose union wastes little, into one.
+std::vector<RectI> MergeRegions(std::vector<RectI> rects) {
+  constexpr size_t kMaxRegions = 12;
+  bool merged = true;
+  while (merged) {
+    merged = false;
+    for (size_t i = 0; i < rects.size() && !merged; ++i)
+      for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+        const RectI u = Union(rects[i], rects[j]);
+        if (rects[i].Overlaps(rects[j]) || Area(u) <= (Area(rects[i]) + Area(rects[j])) * 5 / 4) {
+          rects[i] = u;
+          rects.erase(rects.begin() + long(j));
+          merged = true;
+        }
+      }
+  }
+  if (rects.size() > kMaxRegions) {
+    RectI all = rects.front();
+    for (const RectI& r : rects) all = Union(all, r);
+    rects = {all};
+  }
+  return rects;
+}
 
 }  // namespace
 
 UiRenderer::UiRenderer(Renderer& renderer) : renderer_(renderer) {}
-
-uint64_t UiRenderer::Signature() {
-  HashVisitor v;
-  UiHierarchy::Walk(v);
-  return HashMix(v.h, UiScreen::version());
-}
 
 bool UiRenderer::Draw(bool force) {
   bool resized = renderer_.RefreshOutputSize();
   PointF design = renderer_.DesignSize();
   float safe = UiScreen::SafeAreaTop();
   UiScreen::Set(design.y, safe, renderer_.OutputWidth(), renderer_.OutputHeight());
-  uint64_t sig = Signature();
-  if (!force && drawn_ > 0 && sig == last_signature_ && !resized) {
-    ++skipped_;
-    return false;
+
+  std::vector<UiPiece> now;
+  std::vector<size_t> matches;
+  now.reserve(pieces_.size());
+  matches.reserve(pieces_.size());
+  {
+    ScanVisitor scan(renderer_, pieces_, now, matches);
+    UiHierarchy::Walk(scan);
   }
-  renderer_.BeginFrame(clearColor);
-  DrawVisitor v(renderer_);
-  UiHierarchy::Walk(v);
+  const bool whole = force || drawn_ == 0 || resized || UiScreen::version() != screen_version_ ||
+                     !(clearColor == drawn_clear_);
+  std::vector<RectI> dirty;
+  bool reordered = false;
+  if (!whole) {
+    // What appeared, went or changed dirties where it was and where it is. Pieces kept in
+    // their order need nothing more; a change of order redraws everything.
+    std::vector<bool> kept(pieces_.size(), false);
+    size_t last = 0;
+    bool first = true;
+    for (size_t i = 0; i < now.size(); ++i) {
+      const UiPiece& p = now[i];
+      const size_t at = matches[i];
+      if (at == ScanVisitor::kNone) {
+        if (!p.box.empty()) dirty.push_back(p.box);
+        continue;
+      }
+      if (!first && at < last) reordered = true;
+      last = at;
+      first = false;
+      kept[at] = true;
+      const UiPiece& old = pieces_[at];
+      if (old.hash == p.hash && old.box == p.box) continue;
+      if (!old.box.empty()) dirty.push_back(old.box);
+      if (!p.box.empty()) dirty.push_back(p.box);
+    }
+    for (size_t j = 0; j < pieces_.size(); ++j)
+      if (!kept[j] && !pieces_[j].box.empty()) dirty.push_back(pieces_[j].box);
+    if (dirty.empty() && !reordered) {
+      pieces_ = std::move(now);
+      ++skipped_;
+      drew_last_ = false;
+      return false;
+    }
+  }
+  std::vector<RectI> regions;
+  if (!whole && !reordered) {
+    regions = MergeRegions(std::move(dirty));
+    uint64_t area = 0;
+    for (const RectI& r : regions) area += Area(r);
+    const uint64_t screen = uint64_t(renderer_.OutputWidth()) * uint64_t(renderer_.OutputHeight());
+    if (area * 5 > screen * 3) regions.clear();  // most of the screen: one whole frame is cheaper
+  }
+  bool by_regions = !regions.empty() && renderer_.BeginRegionFrame(clearColor, regions);
+  if (by_regions) {
+    std::unordered_map<uint64_t, UiPiece> index;
+    index.reserve(now.size());
+    for (const UiPiece& p : now) index.emplace(p.key, p);
+    DrawVisitor v(renderer_, &index, &regions);
+    UiHierarchy::Walk(v);
+    ++region_frames_;
+  } else {
+    if (regions.empty()) renderer_.BeginFrame(clearColor);
+    DrawVisitor v(renderer_);
+    UiHierarchy::Walk(v);
+  }
   renderer_.EndFrame();
   ++drawn_;
-  // Drawing itself may touch what the signature reads (a text building its picture marks its
-  // mesh): take the signature of the tree as drawn, so an unchanged next frame is skipped.
-  last_signature_ = Signature();
+  drew_last_ = true;
+  screen_version_ = UiScreen::version();
+  drawn_clear_ = clearColor;
+  pieces_ = std::move(now);
   return true;
 }
 

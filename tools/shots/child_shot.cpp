@@ -8,10 +8,31 @@
 
 #include "engine/host/host.h"
 #include "engine/render/render.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace brelm {
 
 using namespace engine;
+
+namespace {
+bool g_keep_regions = false;
+
+// The picture as region frames left it, after one more ordinary frame's drawing.
+bool SaveRegionFrame(const std::filesystem::path& png, const std::string& name) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  LayoutSystem::RunAll();
+  host->ui().Draw();
+  if (host->ui().regionFrames() == 0) {
+    std::fprintf(stderr, "%s: no frame was drawn by regions\n", name.c_str());
+    return false;
+  }
+  return SaveImagePNG(host->renderer().ReadPixels(), png);
+}
+}  // namespace
+
+void KeepRegionFrames(bool on) { g_keep_regions = on; }
 
 Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body) {
   const std::filesystem::path dir = std::filesystem::path(shot.workDir) / (shot.name + "-data");
@@ -37,7 +58,11 @@ Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body) {
     o.dataDir = dir.string();
     o.screenshot = png.string();
     bool done = false;
-    int rc = Host::Run(o, [&](Host&) { done = body(); });
+    const auto regions_png = std::filesystem::path(shot.workDir) / (shot.name + "-regions.png");
+    int rc = Host::Run(o, [&](Host&) {
+      done = body();
+      if (done && g_keep_regions) done = SaveRegionFrame(regions_png, shot.name);
+    });
     if (!done) std::fprintf(stderr, "%s: %s\n", shot.name.c_str(), shot.failure.c_str());
     std::fflush(nullptr);
     _exit(rc == 0 && done ? 0 : 1);

@@ -22,6 +22,11 @@ struct ChildShot {
 // the scene could not be set up) and returns the frame; empty on any failure.
 engine::Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body);
 
+// While on, each child also writes <name>-regions.png beside its frame: the picture as the
+// frames drawn during the shot left it (changes drawn by screen regions), taken just before the
+// frame is drawn whole. A child that drew no frame by regions fails.
+void KeepRegionFrames(bool on);
+
 // For the generators' mains: prints the usage line and returns 2.
 int PrintUsage(const char* program, const char* args);
 // Saves OUT_DIR/<name>.png and says so; false (and a line why) when the frame is empty or

@@ -226,6 +226,7 @@ TEST_F(LoopTest, RealClockCapsTheFrameRate) {
   loop.SetClock(std::make_shared<RealClock>());
   EXPECT_FALSE(loop.IsVirtual());
   int frames = 0;
+  loop.AddBusyProbe("always", [] { return true; });  // work every frame: no idle waits
   loop.Run([&] { return ++frames > 3; });
   // Three frames at a cap of 60 cannot take less than two intervals.
   EXPECT_GE(Time::realtimeSinceStartup(), 2.0 / 60 - 1e-3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/loop/loop.h"
@@ -18,6 +19,25 @@
 
 namespace brelm::engine {
 namespace {
+
+// A picture of distinct texels: a colour ramp, round with a faint outside when `round`.
+std::shared_ptr<Sprite> Gradient(int w, int h, bool round) {
+  auto pixels = std::make_shared<Bitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = pixels->at(x, y);
+      p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = uint8_t((x ^ y) * 3);
+      const int dx = 2 * x - w, dy = 2 * y - h;
+      p[3] = round ? uint8_t(dx * dx + dy * dy < w * h ? 255 : 40) : 255;
+    }
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, float(w), float(h)};
+  s->textureWidth = float(w);
+  s->textureHeight = float(h);
+  s->border = {8, 8, 8, 8};
+  s->pixels = pixels;
+  return s;
+}
 
 class UiTest : public ::testing::Test {
  protected:
@@ -402,6 +422,81 @@ TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
   // The image is gone: the centre shows the clear colour, not yellow.
   const uint8_t* px = shot.at(shot.width / 2, shot.height / 2);
   EXPECT_FALSE(px[0] > 200 && px[1] > 200 && px[2] < 50);
+}
+
+// Changes drawn by screen regions leave the picture a whole frame draws, pixel for pixel: a
+// screen of overlapping textured, sliced, rotated, faded, masked and text graphics, changed one
+// way after another.
+TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  auto art = Gradient(96, 96, true), panel = Gradient(40, 40, false);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* tile = Box("Tile", root, 301.3f, 700.7f, 120, 120);
+  tile->SetSprite(art);
+  Image* over = Box("Over", root, 350, 760, 90, 90);
+  over->SetSprite(art);
+  over->color = {1, 1, 1, 0.6f};
+  Image* sliced = Box("Sliced", root, 700.4f, 1300.6f, 333.3f, 141.1f);
+  sliced->SetSprite(panel);
+  sliced->type = Image::Type::Sliced;
+  Image* turned = Box("Turned", root, 800, 500, 150, 90);
+  turned->SetSprite(art);
+  turned->transform()->localRotationZ = 17;
+  Image* window = Box("Window", root, 540, 1650, 500, 160);
+  window->color = {0.2f, 0.3f, 0.4f, 1};
+  window->gameObject()->AddComponent<RectMask2D>();
+  Image* inside = Box("Inside", window->gameObject(), 180, 60, 300, 120);
+  inside->SetSprite(art);
+  auto* group = GameObject::Create("Faded", root)->AddComponent<CanvasGroup>();
+  group->alpha = 0.5f;
+  group->transform()->StretchToParent();
+  Image* faded = Box("FadedTile", group->gameObject(), 200, 300, 160, 160);
+  faded->SetSprite(art);
+  Text* label = Box<Text>("Label", root, 540, 1100, 600, 90);
+  label->fontSize = 48;
+  label->SetText("Level 12 关卡");
+  ASSERT_TRUE(ui->Draw(true));
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool small;  // drawn by regions
+  } changes[] = {
+      {"pulse", [&] { tile->transform()->localScale = {1.07f, 1.07f, 1}; }, true},
+      {"pulse back", [&] { tile->transform()->localScale = {1, 1, 1}; }, true},
+      {"move by a fraction", [&] { over->transform()->anchoredPosition.x += 13.37f; }, true},
+      {"recolour", [&] { sliced->color = {1, 0.5f, 0.5f, 1}; }, true},
+      {"turn", [&] { turned->transform()->localRotationZ = 31; }, true},
+      {"scroll inside the mask", [&] { inside->transform()->anchoredPosition.x += 90; }, true},
+      {"fade the group", [&] { group->alpha = 0.8f; }, true},
+      {"new text", [&] { label->SetText("Level 13 ✓"); }, true},
+      {"hide", [&] { over->gameObject()->SetActive(false); }, true},
+      {"show", [&] { over->gameObject()->SetActive(true); }, true},
+      {"two far apart", [&] {
+         tile->color = {0.7f, 1, 0.7f, 1};
+         turned->color = {1, 1, 0.6f, 1};
+       }, true},
+      {"bring to front", [&] { tile->gameObject()->SetAsLastSibling(); }, false},
+      {"move the mask", [&] { window->transform()->anchoredPosition.y -= 41.5f; }, true},
+      {"swap the background", [&] { back->color = {0.9f, 0.9f, 1, 1}; }, false},
+  };
+  for (const Change& c : changes) {
+    const uint64_t regions = ui->regionFrames();
+    c.apply();
+    ASSERT_TRUE(ui->Draw()) << c.what;
+    EXPECT_EQ(ui->regionFrames() > regions, c.small) << c.what;
+    const Bitmap by_regions = renderer->ReadPixels();
+    ASSERT_TRUE(ui->Draw(true));
+    const Bitmap whole = renderer->ReadPixels();
+    ASSERT_EQ(by_regions.pixels.size(), whole.pixels.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) differ += whole.pixels[i] != by_regions.pixels[i];
+    EXPECT_EQ(differ, 0u) << c.what;
+    EXPECT_FALSE(ui->Draw()) << c.what << ": drawn again with nothing changed";
+  }
 }
 
 }  // namespace

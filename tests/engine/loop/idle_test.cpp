@@ -1,0 +1,119 @@
+// The loop idles while nothing has work: Run waits for the next timed routine or delayed call
+// instead of running frames, and what needs every frame keeps it running.
+#include <gtest/gtest.h>
+
+#include "engine/loop/loop.h"
+#include "tests/engine/core/recorder.h"
+
+namespace brelm::engine {
+namespace {
+
+// Waits two seconds of game time, then notes when it woke.
+class Sleeper : public Component {
+ public:
+  double woke = -1;
+  double fixed_seen = -1;  // game time of the fixed step after waking
+  void Begin() { StartCoroutine(this, Nap()); }
+
+ private:
+  Routine Nap() {
+    co_await WaitForSeconds{2.0};
+    woke = Time::time();
+    co_await WaitFixedStep{};
+    fixed_seen = Time::time();
+  }
+};
+
+class Still : public Component {};
+
+class Ticker : public Component {
+ protected:
+  void Update() override {}
+};
+
+class IdleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    World::Get().Reset();
+    Loop::Get().Reset();
+    Loop::Get().SetClock(std::make_shared<VirtualClock>());
+  }
+  void TearDown() override {
+    World::Get().Reset();
+    Loop::Get().Reset();
+  }
+};
+
+TEST_F(IdleTest, TimedWorkIsWaitedForAndComesDueOnTime) {
+  Loop& loop = Loop::Get();
+  auto* sleeper = GameObject::Create("S")->AddComponent<Sleeper>();
+  GameObject::Create("Still")->AddComponent<Still>();
+  sleeper->Begin();
+  double invoked = -1;
+  Invoke(1.5, [&] { invoked = Time::time(); });
+  loop.Run([&] { return sleeper->fixed_seen >= 0 || Time::frameCount() > 500; });
+
+  // Two waits (to the call and to the routine) instead of 120 frames at the cap.
+  EXPECT_LT(Time::frameCount(), 12u);
+  EXPECT_GE(loop.idleWaits(), 2u);
+  EXPECT_GE(invoked, 1.5 - 1e-9);
+  EXPECT_LT(invoked, 1.5 + 1.0 / 60);
+  EXPECT_GE(sleeper->woke, 2.0 - 1e-9);
+  EXPECT_LT(sleeper->woke, 2.0 + 1.0 / 60);
+  // The fixed clock kept up with game time through the waits.
+  EXPECT_NEAR(sleeper->fixed_seen, sleeper->woke, Time::kFixedDeltaTime + 1e-9);
+}
+
+TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
+  Loop& loop = Loop::Get();
+  loop.RunFrames(1);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);  // an empty world
+
+  // Components without per-frame hooks drop out of the walk after their first frame.
+  GameObject::Create("Still")->AddComponent<Still>();
+  loop.RunFrames(2);
+  EXPECT_EQ(World::Get().PerFrameComponents(false), 0);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
+
+  // An Update of its own is polled, not waited out.
+  auto* ticker = GameObject::Create("Ticker")->AddComponent<Ticker>();
+  loop.RunFrames(2);
+  EXPECT_EQ(World::Get().PerFrameComponents(false), 1);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  ticker->SetEnabled(false);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
+
+  // So is a FixedUpdate: the frame after the wait owes no more steps than it runs.
+  auto* rec = GameObject::Create("R")->AddComponent<testing::Recorder>();
+  loop.RunFrames(2);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  EXPECT_LT(Loop::kIdlePollSeconds, 5 * Time::kFixedDeltaTime);
+  rec->SetEnabled(false);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
+
+  // Posted work and a busy probe each need the next frame.
+  PostToMainThread([] {});
+  EXPECT_EQ(loop.IdleSeconds(), 0);
+  loop.RunFrames(1);
+  bool busy = true;
+  uint64_t probe = loop.AddBusyProbe("probe", [&] { return busy; });
+  EXPECT_EQ(loop.IdleSeconds(), 0);
+  busy = false;
+  EXPECT_GT(loop.IdleSeconds(), 0);
+  loop.RemoveHook(probe);
+
+  // A routine waiting for a frame needs every frame; one waiting for seconds, its deadline.
+  auto* sleeper = GameObject::Create("S")->AddComponent<Sleeper>();
+  EXPECT_EQ(loop.IdleSeconds(), 0);  // its Start is due
+  loop.RunFrames(1);
+  sleeper->Begin();
+  EXPECT_NEAR(loop.IdleSeconds(), 2.0, 1e-9);
+  Time::SetTimeScale(0.5);
+  EXPECT_NEAR(loop.IdleSeconds(), 4.0, 1e-9);
+  Time::SetTimeScale(1);
+  StartCoroutine(sleeper, []() -> Routine { co_await WaitNextFrame{}; }());
+  EXPECT_EQ(loop.IdleSeconds(), 0);
+}
+
+}  // namespace
+}  // namespace brelm::engine
