@@ -242,8 +242,8 @@ bool BuildExcel1::Convert(const Sheet& sheet) {
   return true;
 }
 
-bool BuildExcel1::OnStart(const ProjectPaths& paths, const std::string& name, bool createDb,
-                          const std::string& postfix) {
+bool ExcelConvert::RunTable(const ProjectPaths& paths, const std::string& name, bool createDb,
+                            const std::string& postfix, const std::function<bool(const Sheet&)>& convert) {
   FileName = name;
   IsCreateDB = createDb;
   Postfix = postfix;
@@ -251,9 +251,14 @@ bool BuildExcel1::OnStart(const ProjectPaths& paths, const std::string& name, bo
   SaveExcelUrl = paths.data + "/Config/JsonCnf/" + name + ".json";
   SaveCScriptUrl = paths.source + "/Script/Config/model/" + BaseName(name) + postfix + ".h";
   Sheet sheet;
-  if (!LoadSheet(sheet) || !Convert(sheet)) return false;
+  if (!LoadSheet(sheet) || !convert(sheet)) return false;
   if (IsCreateDB && !SaveRowClass()) return false;
   return SaveJson(SaveExcelUrl, ObjString);
+}
+
+bool BuildExcel1::OnStart(const ProjectPaths& paths, const std::string& name, bool createDb,
+                          const std::string& postfix) {
+  return RunTable(paths, name, createDb, postfix, [this](const Sheet& s) { return Convert(s); });
 }
 
 // ---- nested table ----
@@ -370,16 +375,7 @@ bool BuildExcel2::Convert(const Sheet& sheet) {
 
 bool BuildExcel2::OnStart(const ProjectPaths& paths, const std::string& name, bool createDb,
                           const std::string& postfix) {
-  FileName = name;
-  IsCreateDB = createDb;
-  Postfix = postfix;
-  ReadExcelUrl = paths.source + "/PluginTool/ExcelFile/" + name + ".xlsx";
-  SaveExcelUrl = paths.data + "/Config/JsonCnf/" + name + ".json";
-  SaveCScriptUrl = paths.source + "/Script/Config/model/" + BaseName(name) + postfix + ".h";
-  Sheet sheet;
-  if (!LoadSheet(sheet) || !Convert(sheet)) return false;
-  if (IsCreateDB && !SaveRowClass()) return false;
-  return SaveJson(SaveExcelUrl, ObjString);
+  return RunTable(paths, name, createDb, postfix, [this](const Sheet& s) { return Convert(s); });
 }
 
 // ---- language table ----

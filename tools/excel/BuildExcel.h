@@ -65,6 +65,9 @@ class ExcelConvert {
   // when IsDeleteFile is set.
   bool SaveJson(const std::string& path, const std::string& text);
   bool SaveRowClass();
+  // A table run of the first two converters: paths from the name, convert, row class, table.
+  bool RunTable(const ProjectPaths& paths, const std::string& name, bool createDb, const std::string& postfix,
+                const std::function<bool(const Sheet&)>& convert);
   bool LoadSheet(Sheet& sheet);
   void Log(LogLevel level, const std::string& line) const;
 

@@ -36,30 +36,22 @@ std::string TablePath(const ProjectPaths& paths, const TableEntry& entry) {
 
 bool ConvertSheet(const Sheet& sheet, const TableEntry& entry, std::string& bytes, std::string& error) {
   auto quiet = [](LogLevel, const std::string&) {};
-  bool ok = false;
-  std::string text;
-  if (entry.kind == TableKind::Flat) {
-    BuildExcel1 b(quiet);
-    b.IsCreateDB = false;
-    b.FileName = entry.name;
-    ok = b.Convert(sheet);
-    text = b.ObjString;
-    error = b.Error();
-  } else if (entry.kind == TableKind::Nested) {
-    BuildExcel2 b(quiet);
-    b.IsCreateDB = false;
-    b.FileName = entry.name;
-    ok = b.Convert(sheet);
-    text = b.ObjString;
-    error = b.Error();
-  } else if (entry.kind == TableKind::Language) {
-    BuildExcel3 b(quiet);
-    ok = b.Convert(sheet);
-    text = b.ObjString;
-    error = b.Error();
+  auto run = [&](auto&& converter) {
+    converter.IsCreateDB = false;
+    converter.FileName = entry.name;
+    bool ok = converter.Convert(sheet);
+    error = converter.Error();
+    if (ok) bytes = "\xEF\xBB\xBF" + converter.ObjString;
+    return ok;
+  };
+  switch (entry.kind) {
+    case TableKind::Flat: return run(BuildExcel1(quiet));
+    case TableKind::Nested: return run(BuildExcel2(quiet));
+    case TableKind::Language: return run(BuildExcel3(quiet));
+    case TableKind::Rows: break;
   }
-  if (ok) bytes = "\xEF\xBB\xBF" + text;
-  return ok;
+  error = "a table of one file per row is not kept in the manifest";
+  return false;
 }
 
 }  // namespace brelm::excel
