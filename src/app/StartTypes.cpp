@@ -1,5 +1,8 @@
 #include "src/app/StartTypes.h"
 
+#include "engine/platform/platform.h"
+#include "src/shop/mediation/MediationStandIn.h"
+
 #include "src/level/RegisterLevelTypes.h"
 #include "src/Script/UIScript/events/RegisterEventTypes.h"
 #include "src/Script/UIScript/home/RegisterHomeTypes.h"
@@ -72,6 +75,8 @@ void BootGame() {
   RegisterEventTypes();
   RegisterTeamTypes();
   RegisterProfileTypes();
+  // A device run meets the in-house mediation SDK through its stand-in.
+  if (engine::App::Mode() == engine::PlatformMode::Device) mediation::MediationStandIn::Install();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

@@ -53,6 +53,7 @@ void UIMananger::InitPanelInfo(std::function<void()> call) {
           return;
         }
         PanlePath = std::move(*rows);
+        for (const auto& [name, info] : ModulePanels()) PanlePath.emplace(name, info);
         if (call) call();
       },
       ResLoadType::NONE,

@@ -30,6 +30,12 @@ class UIMananger : public Singleton<UIMananger> {
   static constexpr const char* kRegistry = "UIPathInfo";
 
   std::map<std::string, UIPanelInfo> PanlePath;
+  // Panels that a linked-in module brings with it (the developer tools of developer builds),
+  // added to the registry when it loads; the committed registry never names them.
+  static std::map<std::string, UIPanelInfo>& ModulePanels() {
+    static std::map<std::string, UIPanelInfo> panels;
+    return panels;
+  }
   std::map<std::string, engine::Handle<UIPanel>> InitPanel;
   std::vector<engine::Handle<UIPanel>> ShowPanel;
   std::vector<std::string> NowLoadUI;

@@ -33,9 +33,9 @@ def props(*items):
 def write(rel, rows):
     path = os.path.join(CNF, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    # The form the workbook converter writes (tools/excel), so both give the same bytes.
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(rows, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+        f.write("\ufeff" + json.dumps(rows, ensure_ascii=False, separators=(",", ":")))
 
 
 def collection():

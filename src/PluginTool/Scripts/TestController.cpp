@@ -1,5 +1,6 @@
 #include "src/PluginTool/Scripts/TestController.h"
 
+#include "engine/platform/log.h"
 #include "engine/storage/storage.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/TimeUtil.h"
@@ -25,6 +26,38 @@ void TestController::GetIsRoadToBadge() {
   } else {
     IsRoadToBadge = true;
   }
+}
+
+namespace {
+
+void StoreFlag(const char* key, bool on) {
+  engine::Prefs::SetInt(key, on ? 1 : 0);
+  engine::Prefs::Save();
+}
+
+}  // namespace
+
+void TestController::ModifyDEVTEST() { StoreFlag(kDevTestEntry, GlobalUtil::DEV_TEST); }
+void TestController::ModifyShowFPS() { StoreFlag(kShowFpsEntry, GlobalUtil::ShowFPS); }
+void TestController::ModifyLoadDebugCom() { StoreFlag(kShowReporterEntry, IsShowReporter); }
+
+void TestController::SetDebugRandomLevel(bool v) {
+  IsOpenLevelDebug = v;
+  IsLevelDebugIcon = !v;
+}
+
+void TestController::SetDebugRandomIcon(bool v) {
+  IsLevelDebugIcon = v;
+  IsOpenLevelDebug = !v;
+}
+
+void TestController::GetOtherData(const std::function<void(bool)>& call) {
+  if (OtherUserId != "0") {
+    engine::Log::Info("开始获取数据");
+    // The fetch itself has no answer to give: say so rather than leave the caller waiting.
+    engine::Log::Warning("no data service answers for another player's data; the fetch fails");
+  }
+  if (call) call(false);
 }
 
 }  // namespace brelm
