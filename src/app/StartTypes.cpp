@@ -5,6 +5,7 @@
 #include "src/Script/UIScript/home/RegisterHomeTypes.h"
 #include "src/Script/UIScript/level/RegisterFailTypes.h"
 #include "src/Script/UIScript/level/RegisterFinishTypes.h"
+#include "src/Script/UIScript/level/RegisterKingTypes.h"
 #include "src/Script/UIScript/level/RegisterLevelSetTypes.h"
 #include "src/Script/UIScript/level/RegisterWinTypes.h"
 #include "src/Script/UIScript/shop/RegisterAdTypes.h"
@@ -68,6 +69,7 @@ void BootGame() {
   RegisterShopPageTypes();
   RegisterAdTypes();
   RegisterEventTypes();
+  RegisterKingTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 
