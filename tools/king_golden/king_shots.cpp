@@ -2,6 +2,7 @@
 
 #include "engine/loop/loop.h"
 #include "src/app/GlobalUtil.h"
+#include "src/Script/UIScript/level/UILevelKing.h"
 #include "src/app/StartTypes.h"
 #include "src/level/flow/LevelKingController.h"
 #include "tests/src/king/king_taps.h"
@@ -25,8 +26,16 @@ bool Reach(const KingShot& shot) {
     engine::Loop::Get().Advance(kMidFuseSeconds);
     return true;
   }
-  const double fuse = static_cast<double>(LevelKingController::Instance().InitTime);
-  if (!testing::AdvanceUntil([] { return testing::PanelReady("UILevelKingFail"); }, fuse + 10))
+  // The fuse's last seconds, burnt down as far: the same explosion, without rendering a minute
+  // and a half of frames.
+  LevelKingController& king = LevelKingController::Instance();
+  constexpr int64_t kLeft = 3;
+  king.RemainingTime = kLeft;
+  if (auto* screen = UIMananger::Instance().GetUIPanle<UILevelKing>())
+    if (auto* fuse = screen->BoomAnim ? screen->BoomAnim->GetCurrent(0) : nullptr)
+      fuse->time = fuse->duration *
+                   (1.0 - static_cast<double>(kLeft) / static_cast<double>(king.InitTime));
+  if (!testing::AdvanceUntil([] { return testing::PanelReady("UILevelKingFail"); }, 15))
     return false;
   engine::Loop::Get().Advance(kSettleSeconds);
   return true;

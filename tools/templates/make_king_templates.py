@@ -41,14 +41,15 @@ def ref(path, component):
 
 def king_bar():
     # The king on the left, the bomb beside him and the fuse running right to the flame.
-    fuse = node("Fuse", rect((0.5, 0.5), (0.5, 0.5), pos=(150, 40), size=(560, 120)), [], [
-        node("FuseRope", rect((0.5, 0.5), (0.5, 0.5), pos=(-20, 0), size=(480, 36),
+    # The rope starts under the bomb's cap; the flame and its glow ride its burning end.
+    fuse = node("Fuse", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(1040, 120)), [], [
+        node("FuseRope", rect((0.5, 0.5), (0.5, 0.5), pos=(-45, 0), size=(480, 36),
                               pivot=(0, 0.5)),
              [image(KING + "fuse.png", imageType="Filled", fillMethod="Horizontal",
                     fillOrigin=0, fillAmount=1)]),
-        skeleton("FireAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(460, 4), size=(150, 150)),
+        skeleton("FireAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(435, 4), size=(150, 150)),
                  "fire.png", [("fire", 0.6)]),
-        skeleton("FlameAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(460, 22), size=(72, 96)),
+        skeleton("FlameAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(435, 22), size=(72, 96)),
                  "flame.png", [("fire", 0.4)]),
     ])
     bomb = node("BoomRect", rect((0.5, 0.5), (0.5, 0.5), pos=(-90, 20), size=(230, 230)), [], [
@@ -76,7 +77,7 @@ def king_bar():
     return node("KingBar", rect((0.5, 1), (0.5, 1), pos=(0, -420), size=(1040, 460)),
                 [image(TEX + "white.png", color="#3B2A5E99", sliced=True),
                  slide_in(".", -420, 300, 0.35)],
-                kings + [bomb, fuse, bar])
+                kings + [fuse, bomb, bar])
 
 
 def level_king():
@@ -128,7 +129,7 @@ def level_king():
          "Tray": "Tray",
          "MatchClearLizi": ["Lizi%d" % i for i in range(3)]},
     ], [node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
-        node("BoardBg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -150), size=(940, 940)),
+        node("BoardBg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -170), size=(940, 900)),
              [image(TEX + "white.png", color="#FFFFFF40", sliced=True)]),
         top, king_bar(), board, tray_bg, tray] + lizi)
 
@@ -166,8 +167,8 @@ def king_exit():
 def king_fail():
     body = card((880, 1040), [
         header("挑战失败"),
-        picture("king_lose.png", (0, -300)),
-        body_text("炸弹爆炸了！", -520),
+        picture("king_lose.png", (0, -320), (320, 320)),
+        body_text("炸弹爆炸了！", -580),
         label_button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 260), size=(620, 150)),
                      TEX + "button_green.png", "免费重试"),
         label_button("CloseBtn", rect((0.5, 0), (0.5, 0), pos=(0, 90), size=(620, 150)),

@@ -1,5 +1,6 @@
 // The king level's rules on their own: folding the collect targets into triples, the fuse length,
-// the countdown tick, the time bonus, the win and loss tests and the presentation hooks.
+// the countdown tick, the time bonus, the win and loss tests and the presentation hooks; and the
+// event reward panel's end action.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/log.h"
 #include "src/app/GlobalUtil.h"
+#include "src/events/ActivityRewardController.h"
 #include "src/level/LevelController.h"
 #include "src/level/LevelFinishController.h"
 #include "src/level/flow/LevelKingController.h"
@@ -209,6 +211,29 @@ TEST_F(KingRules, HooksRunTheOutcomeOnceAndNoHookRunsItAtOnce) {
   EXPECT_EQ(ran, 3);
   held();
   EXPECT_EQ(ran, 4);
+}
+
+}  // namespace
+}  // namespace brelm
+
+namespace brelm {
+namespace {
+
+TEST(ActivityReward, TheStoredEndActionRunsOnceAndAnEmptyOneOnlyCloses) {
+  ActivityRewardController& c = ActivityRewardController::Instance();
+  int ran = 0;
+  c.SetEndAction([&] { ++ran; });
+  c.SetEndAction([&] { ran += 10; });  // replaces the first
+  c.ExecuteEndAction();
+  c.ExecuteEndAction();
+  EXPECT_EQ(ran, 10);
+  // An action that stores the next one keeps it for the next panel.
+  c.SetEndAction([&] { c.SetEndAction([&] { ran += 100; }); });
+  c.OnClickEndReward();
+  c.OnClickEndReward();
+  EXPECT_EQ(ran, 110);
+  c.OnClickEndReward();
+  EXPECT_EQ(ran, 110);
 }
 
 }  // namespace

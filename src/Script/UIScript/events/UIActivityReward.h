@@ -3,7 +3,7 @@
 // closes the panel and runs the stored end action once.
 //
 // Template fields: those of UIMaskedPop.
-#include "src/Script/UIScript/events/UIMaskedPop.h"
+#include "src/app/UIMaskedPop.h"
 
 namespace brelm {
 

@@ -4,7 +4,7 @@
 //
 // Template fields: those of UIMaskedPop, and "ShowText", "DescribeText", "BtnText" (Texts).
 #include "engine/ui/text.h"
-#include "src/Script/UIScript/events/UIMaskedPop.h"
+#include "src/app/UIMaskedPop.h"
 
 namespace brelm {
 

@@ -276,9 +276,10 @@ void UILevelKing::FollowFuse() {
       rope->SetVerticesDirty();
     }
   }
-  if (SkeletonGraphic* flame = FlameAnim.Get()) {
-    engine::RectTransform* ft = flame->transform();
-    const float x = ropeLeft_ + ropeWidth_ * (1 - burnt);
+  const float x = ropeLeft_ + ropeWidth_ * (1 - burnt);
+  for (SkeletonGraphic* fire : {FlameAnim.Get(), FireAnim.Get()}) {
+    if (!fire) continue;
+    engine::RectTransform* ft = fire->transform();
     if (ft->anchoredPosition.x != x) ft->anchoredPosition.x = x;
   }
 }

@@ -96,7 +96,7 @@ class UILevelKing : public UIEffectPanel {
   void Pulse();
   void RegisterPlaces();
   void RestartFuse();
-  // Places the flame at the burning end of the fuse.
+  // Places the flame and its glow at the burning end of the fuse.
   void FollowFuse();
   bool subscribed_ = false;
   float ropeWidth_ = 0;

@@ -1,4 +1,6 @@
-#include "src/Script/UIScript/events/UIMaskedPop.h"
+#include "src/app/UIMaskedPop.h"
+
+#include "engine/tween/tween.h"
 
 namespace brelm {
 
@@ -6,7 +8,7 @@ void UIMaskedPop::ReadFields(const engine::Json& fields, engine::TemplateContext
   UIEffectPanel::ReadFields(fields, ctx);
   using engine::TemplateContext;
   ctx.BindRef(TemplateContext::Field(fields, "UpMaskBtn"), UpMaskBtn);
-  ctx.BindRef(TemplateContext::Field(fields, "StartBtn"), StartBtn);
+  ctx.BindRef(TemplateContext::Field(fields, actionField_), StartBtn);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
 }
 
@@ -22,7 +24,15 @@ void UIMaskedPop::Start() {
 }
 
 void UIMaskedPop::OnEnter(const Params& param) {
-  UIEffectPanel::OnEnter(param);
+  if (pop_) {
+    UIEffectPanel::OnEnter(param);
+  } else {
+    TakeParts();
+    if (UIGroup) {
+      engine::Tweens::Kill(UIGroup.Get());
+      UIGroup->alpha = 1;
+    }
+  }
   RemoveBtnEvent();
   engine::StopAllCoroutines(this);
   engine::StartCoroutine(this, MaskRoutine());
@@ -35,7 +45,10 @@ engine::Routine UIMaskedPop::MaskRoutine() {
 
 void UIMaskedPop::OnExit(const Params& param) {
   RemoveBtnEvent();
-  UIEffectPanel::OnExit(param);
+  if (pop_)
+    UIEffectPanel::OnExit(param);
+  else
+    gameObject()->SetActive(false);
 }
 
 void UIMaskedPop::AddBtnEvent() {
