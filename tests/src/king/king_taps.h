@@ -12,24 +12,14 @@
 #include "src/data/service/SaveKingModel.h"
 #include "src/level/LevelController.h"
 #include "src/level/LevelFinishController.h"
-#include "src/level/board/GameKingContainer.h"
 #include "src/level/board/GameItem.h"
+#include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/outcome_fail/fail_taps.h"
 
 namespace brelm::testing {
 
 // The king screen is on top with its board built and every tile landed.
-inline bool KingBoardDealt() {
-  if (UIMananger::Instance().GetPeekUIPanel() != "UILevelKing") return false;
-  if (LevelController::Instance().Layers.empty()) return false;
-  for (GameKingContainer* c : engine::FindObjectsOfType<GameKingContainer>())
-    if (c->Building()) return false;
-  auto tiles = engine::FindObjectsOfType<GameItem>();
-  if (tiles.empty()) return false;
-  for (GameItem* t : tiles)
-    if (!t->IsInitFinish) return false;
-  return true;
-}
+inline bool KingBoardDealt() { return BoardDealtOn("UILevelKing"); }
 
 // Today's king level set to level `level` of grade `grade` with `tries` left, king unlocked.
 inline void SetKingDay(int grade, int level, int tries) {
