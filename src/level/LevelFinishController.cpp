@@ -198,10 +198,7 @@ void LevelFinishController::MatchClear(int Id) {
       if (r) Recycle(r.Get());
     DebugUtil::Log("=====" + std::to_string(Id));
     LevelController::Instance().OnRefreshReward.Invoke();
-    if (FinishType == 1) {
-      LevelKingController& king = LevelKingController::Instance();
-      king.RemainingTime = std::min(king.InitTime, king.RemainingTime + king.AddTime);
-    }
+    if (FinishType == 1) LevelKingController::Instance().AddRemainingTime();
     LevelController::Instance().CheckFish();
   });
 }
