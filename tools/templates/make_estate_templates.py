@@ -51,9 +51,12 @@ def tables():
         rows = []
         for k, (kind, cost) in enumerate(zip(kinds, costs)):
             # A chain: each purchase offers the next item; the first is on offer at the start.
+            # Two items on offer at a time: the first two start the area, and buying item k
+            # offers item k + 2.
+            order = max(1, k)
+            follow = k + 2 if k + 2 < len(kinds) else -1
             rows.append({"icon": "icon_" + kind, "Name": kind, "AreaIndex": k + 1, "Cost": cost,
-                         "Order": k + 1, "UnlockOrder": k + 2 if k + 1 < len(kinds) else -1,
-                         "Desc": content.KINDS[kind][0]})
+                         "Order": order, "UnlockOrder": follow, "Desc": content.KINDS[kind][0]})
             spend.append({"Area": n, "AreaIndex": k + 1, "RewardName": "星星", "ID": 10007,
                           "Num": cost})
         dump("Config/JsonCnf/area/AreaCnf%d.json" % n, rows)
@@ -161,17 +164,18 @@ def lock_row():
         node("Item", STRETCH, [image(TEX + "white.png", "#FFF1D6FF", sliced=True)], [
             node("Icon", rect((0, 0.5), (0, 0.5), pos=(100, 0), size=(160, 160)),
                  [image(ET + "fx/spark_white.png", preserveAspect=True)]),
-            node("DesText", rect((0, 0.5), (1, 0.5), pos=(30, 24), size=(-460, 80)),
+            node("DesText", rect((0, 0.5), (0, 0.5), pos=(210, 30), size=(370, 80), pivot=(0, 0.5)),
                  [text("木门", 50, BROWN, bold=True, align="MiddleLeft")]),
         ]),
-        node("ShowSpend", rect((0, 0.5), (0, 0.5), pos=(300, -40), size=(200, 64)), [], [
+        node("ShowSpend", rect((0, 0.5), (0, 0.5), pos=(300, -44), size=(180, 64)),
+             [image(TEX + "white.png", "#8A5A35FF", sliced=True)], [
             node("StarIcon", rect((0, 0.5), (0, 0.5), pos=(30, 0), size=(60, 60)),
                  [image(TEX + "icon_star.png", preserveAspect=True)]),
             node("StarText", rect((0, 0.5), (0, 0.5), pos=(120, 0), size=(120, 60)),
                  [text("x1", 44, "#EBE29D", bold=True, align="MiddleLeft", localise=False)]),
         ]),
         btn("GetBtn", rect((1, 0.5), (1, 0.5), pos=(-140, 0), size=(230, 130)),
-            TEX + "button_green.png", "解锁", 52),
+            TEX + "button_green.png", "建造", 52),
         node("FinishIcon", rect((1, 0.5), (1, 0.5), pos=(-140, 0), size=(150, 150)),
              [image(TEX + "icon_star.png", preserveAspect=True)], active=False),
     ], active=False)
@@ -210,11 +214,13 @@ def lock_area():
         node("ExpectText", rect((0.5, 0.5), (0.5, 0.5), size=(800, 300)),
              [text("整个庄园都装扮好了，新的区域敬请期待！", 56, BROWN, bold=True, wrap=True)],
              active=False),
-        btn("ViewBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(420, 140)),
-            TEX + "button_blue.png", "区域列表", 52),
+        # The area list is not part of the game yet; its button waits hidden.
+        dict(btn("ViewBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(420, 140)),
+                 TEX + "button_blue.png", "区域列表", 52), active=False),
         close(rect((1, 1), (1, 1), pos=(-30, -30), size=(110, 110))),
     ])
-    stars = node("StarBar", rect((0.5, 1), (0.5, 1), pos=(0, -140), size=(300, 104)),
+    # Over the home page's own star counter, which the backdrop dims.
+    stars = node("StarBar", rect((0.5, 1), (0.5, 1), pos=(338, -120), size=(304, 104)),
                  [image(TEX + "card.png", sliced=True), {"type": "RefreshStar"}], [
         node("StarIcon", rect((0, 0.5), (0, 0.5), pos=(40, 4), size=(112, 112)),
              [image(TEX + "icon_star.png", preserveAspect=True)]),
@@ -297,7 +303,7 @@ def new_area():
         node("AreaName", rect((0.5, 1), (0.5, 1), pos=(0, -720), size=(760, 90)),
              [text("林间木屋", 68, BROWN, bold=True, localise=False)]),
         btn("UnlockBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(460, 150)),
-            TEX + "button_green.png", "解锁", 60),
+            TEX + "button_green.png", "出发", 60),
         close(rect((1, 1), (1, 1), pos=(-30, -30), size=(110, 110))),
     ])
     root = node("UINewArea", STRETCH, [

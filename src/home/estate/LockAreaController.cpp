@@ -258,6 +258,9 @@ void LockAreaController::OnClickItem(int NowIndex) {
 
 void LockAreaController::AfterUnlock() {
   AreaService& area = AreaService::Instance();
+  // A purchase whose follow-up was bought already leaves the offer empty with items missing:
+  // recompute now, or the area would wait for a chest it has not earned with input off.
+  if (area.AreaNow().empty()) GetAreIndex();
   if (!area.AreaNow().empty()) {
     SetInput(true);
     JudgeIsLockArea([](bool affordable) {

@@ -19,6 +19,7 @@
 #include "src/home/estate/AreaHouse.h"
 #include "src/home/estate/LockAreaController.h"
 #include "src/ui/AnimEvent.h"
+#include "src/ui/UIRelation.h"
 
 namespace brelm {
 namespace {
@@ -33,6 +34,8 @@ void RegisterEstateTypes() {
   Add<AnimEvent>();
   Add<SceneParticle>();
   Add<ConnectionSp>();
+  Add<UIListenerRectChange>();
+  Add<UIRelation>();
   Add<UILockArea>();
   Add<UILockAreaItemAnim>();
   Add<UILockAreaStartEndAnim>();

@@ -173,15 +173,20 @@ engine::Routine UILockArea::RefreshInitGrid(std::vector<AreaCnf> rows) {
     if (!anim) continue;
     Mask(true);
     shift = 1;
-    anim->FinishEndAnim([self, rows] {
+    anim->FinishEndAnim([self] {
       UILockArea* p = self.Get();
       if (!p) return;
-      LockAreaController::Instance().JudgeIsOpenBox([p, rows](bool chest) {
+      LockAreaController::Instance().JudgeIsOpenBox([p](bool chest) {
         p->Mask(false);
-        if (chest)
+        if (chest) {
           LockAreaController::Instance().GetAreaBox();
-        else
-          engine::StartCoroutine(p, p->AnewInitGrid(rows));
+          return;
+        }
+        // The check may have recomputed the offer: add rows for what is on offer now.
+        std::vector<AreaCnf> now;
+        for (int v : AreaService::Instance().AreaNow())
+          if (const AreaCnf* r = LockAreaController::Instance().FindRow(v)) now.push_back(*r);
+        engine::StartCoroutine(p, p->AnewInitGrid(now));
       });
     });
   }
