@@ -31,6 +31,9 @@ const std::vector<EstateShot>& EstateShots() {
       {"chest_en", "en_US.UTF-8", 6, "UILockAreaBox"},
       {"newarea_zh", "zh_CN.UTF-8", 6, "UINewArea"},
       {"newarea_ar", "ar_EG.UTF-8", 6, "UINewArea"},
+      {"arealist_zh", "zh_CN.UTF-8", 3, "UIArea", 3},
+      {"arealist_en", "en_US.UTF-8", 3, "UIArea", 3},
+      {"arealist_ar", "ar_EG.UTF-8", 3, "UIArea", 3},
   };
   return shots;
 }
@@ -41,15 +44,22 @@ Bitmap RenderEstateShot(const EstateShot& shot, const std::string& work_dir) {
     BootGame();
     if (!testing::AdvanceUntil(testing::HomeSettled, 20)) return false;
     AreaService& area = AreaService::Instance();
+    if (shot.area != 1) {
+      area.SetAreaIndex(shot.area);
+      AreaCnfController::Instance().AreaCnfs.reset();
+      bool loaded = false;
+      AreaCnfController::Instance().GetAreaCnf(shot.area, [&] { loaded = true; });
+      if (!testing::AdvanceUntil([&] { return loaded; }, 5)) return false;
+    }
     const int items = int(AreaCnfController::Instance().AreaCnfs->size());
     area.ClearAreaNow();
     for (int i = 1; i <= shot.bought; ++i) area.AddAreaOld(i);
     for (int i = shot.bought + 1; i <= std::min(items, shot.bought + 2); ++i) area.AddAreaNow(i);
     if (shot.panel == "UINewArea") area.AddAreaBoxIndex(1);
     GameUserService::Instance().AddStar(5, "");
-    // House 1 again with what is now bought.
+    // The area's house again with what is now bought.
     bool shown = false;
-    AreaController::Instance().ShowArea(1, [&] { shown = true; });
+    AreaController::Instance().ShowArea(shot.area, [&] { shown = true; });
     if (!testing::AdvanceUntil([&] { return shown; }, 10)) return false;
     if (HomeController::Instance().RefreshAreaBtn) HomeController::Instance().RefreshAreaBtn(true);
     if (!shot.panel.empty()) UIMananger::Instance().ShowByName(shot.panel);

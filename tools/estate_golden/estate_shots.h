@@ -13,6 +13,7 @@ struct EstateShot {
   std::string locale;  // the system locale the first start reads
   int bought = 0;      // items of area 1 already bought
   std::string panel;   // the panel shown over the home page, "" for none
+  int area = 1;        // the current area (earlier ones count as finished)
 };
 const std::vector<EstateShot>& EstateShots();
 // Boots the game in a child process on a fresh data folder under `work_dir`, furnishes area 1

@@ -214,9 +214,8 @@ def lock_area():
         node("ExpectText", rect((0.5, 0.5), (0.5, 0.5), size=(800, 300)),
              [text("整个庄园都装扮好了，新的区域敬请期待！", 56, BROWN, bold=True, wrap=True)],
              active=False),
-        # The area list is not part of the game yet; its button waits hidden.
-        dict(btn("ViewBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(420, 140)),
-                 TEX + "button_blue.png", "区域列表", 52), active=False),
+        btn("ViewBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(420, 140)),
+            TEX + "button_blue.png", "区域列表", 52),
         close(rect((1, 1), (1, 1), pos=(-30, -30), size=(110, 110))),
     ])
     # Over the home page's own star counter, which the backdrop dims.
@@ -317,6 +316,66 @@ def new_area():
     write("UIPrefab/UINewArea.prefab", root)
 
 
+def area_row():
+    item = node("Item", rect((0.5, 0.5), (0.5, 0.5), size=(760, 380)),
+                [image("Assets/UITexture/area/map/ui_map_1.png")], [
+        node("Band", rect((0, 0), (1, 0), size=(0, 120), pivot=(0.5, 0)),
+             [image(TEX + "white.png", "#FFF6E5E6", sliced=True)]),
+        node("AreaNum", rect((0, 0), (0, 0), pos=(30, 88), size=(300, 50), pivot=(0, 0.5)),
+             [text("区域 1", 40, "#763033", bold=True, align="MiddleLeft", localise=False)]),
+        node("AreaName", rect((0, 0), (0, 0), pos=(30, 40), size=(420, 60), pivot=(0, 0.5)),
+             [text("花园小屋", 52, BROWN, bold=True, align="MiddleLeft", localise=False)]),
+        node("AreaName2", rect((0, 0), (0, 0), pos=(30, 40), size=(420, 60), pivot=(0, 0.5)),
+             [text("花园小屋", 52, "#8A8FA3", bold=True, align="MiddleLeft", localise=False)],
+             active=False),
+        node("Pro", rect((1, 0), (1, 0), pos=(-180, 60), size=(300, 44)),
+             [image(TEX + "bar_bg.png", sliced=True)], [
+            node("ProImg", rect((0, 0.5), (0, 0.5), size=(1, 36), pivot=(0, 0.5)),
+                 [image(TEX + "bar_fill_yellow.png", sliced=True)]),
+            node("ProText", STRETCH, [text("0/6", 34, BROWN, bold=True, localise=False)]),
+        ], active=False),
+        node("FinishCom", rect((1, 1), (1, 1), pos=(-60, -60), size=(100, 100)),
+             [image(TEX + "icon_star.png", preserveAspect=True)], active=False),
+        btn("ViewBtn", rect((1, 0), (1, 0), pos=(-130, 60), size=(220, 100)),
+            TEX + "button_green.png", "查看", 44),
+        node("LockImg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 50), size=(130, 130)),
+             [image(TEX + "icon_lock.png", preserveAspect=True)], active=False),
+    ])
+    return node("Row", rect((0.5, 1), (0.5, 1), size=(800, 400)), [{"type": "UIAreaItem"}],
+                [item], active=False)
+
+
+def area_list():
+    card = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -40), size=(920, 1480)),
+                [image(TEX + "card.png", sliced=True)], [
+        node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -10), size=(760, 150)),
+             [image(TEX + "card_header.png", sliced=True)], [
+            shadowed("Title", rect((0, 0), (1, 1), pos=(0, 6), size=(-120, -30)), "区域列表", 72)]),
+        node("List", rect((0.5, 0), (0.5, 1), pos=(0, 20), size=(840, -220)), [
+            image(TEX + "white.png", "#FFFFFF00", raycast=True), {"type": "RectMask2D"},
+            {"type": "VirtualScroll", "content": "Content", "horizontal": False, "vertical": True,
+             "Item": "Row", "ItemSize": [800, 400], "Spacing": 24,
+             "Padding": {"left": 20, "right": 20, "top": 20, "bottom": 20}},
+        ], [node("Content", rect((0, 1), (1, 1), size=(0, 400), pivot=(0.5, 1))), area_row()]),
+        close(rect((1, 1), (1, 1), pos=(-30, -30), size=(110, 110))),
+    ])
+    write("UIPrefab/UIArea.prefab", node("UIArea", STRETCH, [
+        {"type": "CanvasGroup"},
+        {"type": "UIArea", "Grid": "Body/Card/List/Content",
+         "scrollRect": {"ref": "Body/Card/List", "component": "VirtualScroll"},
+         "CloseBtn": {"ref": "Body/Card/CloseBtn", "component": "Button"}, "PopUp": "Body"},
+    ], [backdrop(), node("Body", STRETCH, [], [card])]))
+    viewer = node("UIAreaShow", STRETCH, [
+        {"type": "CanvasGroup"},
+        {"type": "UIAreaShow", "BG": "BG", "CloseBtn": {"ref": "CloseBtn", "component": "Button"}},
+    ], [
+        node("Sky", STRETCH, [image("Assets/UITexture/bg/sky_garden.png", raycast=True)]),
+        node("BG", STRETCH),
+        close(rect((1, 1), (1, 1), pos=(-80, -180), size=(120, 120))),
+    ])
+    write("UIPrefab/UIAreaShow.prefab", viewer)
+
+
 def main():
     with open(os.path.join(HERE, "..", "estate", "estate_layout.json")) as f:
         layout = json.load(f)
@@ -326,6 +385,7 @@ def main():
     lock_area()
     chest_panel()
     new_area()
+    area_list()
     print("wrote the estate's tables, %d houses, effects and panels" % len(content.AREAS))
 
 

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/home/UIArea.h"
+#include "src/Script/UIScript/home/UIAreaItem.h"
+#include "src/Script/UIScript/home/UIAreaShow.h"
 #include "src/Script/UIScript/home/UIHomeRedDot.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/Script/UIScript/home/UILockArea.h"
@@ -19,6 +22,7 @@
 #include "src/home/estate/AreaHouse.h"
 #include "src/home/estate/LockAreaController.h"
 #include "src/ui/AnimEvent.h"
+#include "src/ui/Thunder.h"
 #include "src/ui/UIRelation.h"
 
 namespace brelm {
@@ -36,11 +40,15 @@ void RegisterEstateTypes() {
   Add<ConnectionSp>();
   Add<UIListenerRectChange>();
   Add<UIRelation>();
+  Add<Thunder>();
   Add<UILockArea>();
   Add<UILockAreaItemAnim>();
   Add<UILockAreaStartEndAnim>();
   Add<UILockAreaBox>();
   Add<UINewArea>();
+  Add<UIArea>();
+  Add<UIAreaItem>();
+  Add<UIAreaShow>();
 
   HomeController::Instance().ShowArea = [](int index, std::function<void()> done) {
     AreaController::Instance().ShowArea(index, std::move(done));

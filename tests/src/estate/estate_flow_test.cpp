@@ -7,6 +7,7 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/widgets.h"
+#include "src/Script/UIScript/home/UIAreaItem.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/Script/UIScript/home/UILockArea.h"
 #include "src/app/GameObjectSp.h"
@@ -138,6 +139,42 @@ TEST(EstateFlow, AChestLeftPendingByAnEndedRunIsGrantedFromTheAreaButton) {
     ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UILockAreaBox"); }, 5));
     EXPECT_GT(GameUserService::Instance().Coin(), coins);
     EXPECT_EQ(area.BoxIndex(), std::vector<int32_t>{1});
+  });
+  std::filesystem::remove_all(dir);
+}
+
+TEST(EstateFlow, ViewingTheFinishedCurrentAreaLeavesTheHomePagesHouseInPlace) {
+  const auto dir = estatetest::DataDir("viewer");
+  std::filesystem::remove_all(dir);
+  estatetest::OnHomeScreen(dir, [] {
+    AreaService& area = AreaService::Instance();
+    area.ClearAreaNow();
+    for (int i = 1; i <= int(AreaCnfController::Instance().AreaCnfs->size()); ++i) area.AddAreaOld(i);
+    area.AddAreaBoxIndex(1);
+    AreaHouse* home = AreaController::Instance().House(1);
+    ASSERT_TRUE(home);
+    UIMananger::Instance().ShowByName("UIArea");
+    ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UIArea"); }, 5));
+    // Area 1's row, finished, offers its view button.
+    auto tapView = [] {
+      for (UIAreaItem* row : engine::FindObjectsOfType<UIAreaItem>()) {
+        engine::GameObject* btn = row->NowIndex == 1 ? row->gameObject()->FindDeep("ViewBtn") : nullptr;
+        if (btn && btn->activeInHierarchy()) {
+          btn->GetComponent<engine::Button>()->onClick.Invoke();
+          return true;
+        }
+      }
+      return false;
+    };
+    ASSERT_TRUE(testing::AdvanceUntil(tapView, 5));
+    ASSERT_TRUE(testing::AdvanceUntil([] { return AreaController::Instance().ViewHouse(1) != nullptr; }, 5));
+    EXPECT_NE(AreaController::Instance().ViewHouse(1), home);
+    // Past the viewer's whole build, then back to the list.
+    testing::AdvanceUntil([] { return false; }, 12);
+    ASSERT_TRUE(testing::TapWhenReady("CloseBtn", "UIAreaShow"));
+    ASSERT_TRUE(testing::AdvanceUntil([] { return AreaController::Instance().ViewHouse(1) == nullptr; }, 5));
+    EXPECT_EQ(AreaController::Instance().House(1), home);
+    EXPECT_TRUE(home->gameObject()->activeInHierarchy()) << "the home background is shown again";
   });
   std::filesystem::remove_all(dir);
 }

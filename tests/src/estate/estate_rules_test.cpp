@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "src/Script/UIScript/home/UIAreaItem.h"
 #include "src/Script/UIScript/home/UILockArea.h"
 #include "src/Script/UIScript/home/UILockAreaBox.h"
 #include "src/Script/UIScript/home/UILockAreaItemAnim.h"
@@ -185,6 +186,19 @@ TEST(EstateRules, StarFlightChestSlotsAndFlightLength) {
     const char* text;
   } slots[] = {{10000, 200, "x200"}, {10001, 2, "x2"}, {10005, 1800, "+30m"}, {10005, 90, "+1m"}, {10006, 3, "x3"}};
   for (const Slot& s : slots) EXPECT_EQ(UILockAreaBox::RewardText(s.id, s.num), s.text);
+
+  using Look = UIAreaItem::Look;
+  struct Row {
+    int n, current;
+    bool complete;
+    Look look;
+  } rows[] = {{1, 3, false, Look::Finished}, {2, 3, false, Look::Finished}, {3, 3, false, Look::Progress},
+              {3, 3, true, Look::Finished}, {4, 3, false, Look::Locked}, {10, 3, true, Look::Locked}};
+  for (const Row& r : rows) EXPECT_EQ(UIAreaItem::LookOf(r.n, r.current, r.complete), r.look) << r.n;
+  EXPECT_FLOAT_EQ(UIAreaItem::BarWidth(3, 12), 151.5f);
+  EXPECT_FLOAT_EQ(UIAreaItem::BarWidth(0, 12), -1);
+  EXPECT_FLOAT_EQ(UIAreaItem::BarWidth(12, 12), 606);
+  EXPECT_FLOAT_EQ(UIAreaItem::BarWidth(1, 0), -1);
 
   const engine::Vec3 c{0, 0, 0};
   struct Flight {

@@ -4,6 +4,7 @@
 #include "engine/core/core.h"
 #include "engine/ui/effects.h"
 #include "src/ui/AnimEvent.h"
+#include "src/ui/Thunder.h"
 #include "src/ui/UIRelation.h"
 #include "tests/src/common/game_fixture.h"
 
@@ -90,6 +91,54 @@ TEST_F(Layout, AnimationEventsSwitchParticlesOnAndStopWhenRemoved) {
   EXPECT_TRUE(skeleton->GetCurrent(0)->loop);
   ev->RemoveEnvet();
   EXPECT_FALSE(skeleton->onEvent);
+}
+
+class Lightning : public Layout {
+ protected:
+  Thunder* Make(int points) {
+    auto* obj = engine::GameObject::Create("Bolt");
+    line_ = obj->AddComponent<engine::LineRenderer>();
+    line_->SetPositions({{0, 0, 0}, {100, 0, 0}});
+    auto* t = obj->AddComponent<Thunder>();
+    t->startPos = {0, 0, 0};
+    t->endPos = {100, 0, 0};
+    t->PosSize = points;
+    t->useSine = t->useWiggle = false;
+    t->X = false, t->Y = true;
+    return t;
+  }
+  engine::LineRenderer* line_ = nullptr;
+};
+
+TEST_F(Lightning, BasePointsStopShortOfTheEndAndTheArcGrowsWithThePhase) {
+  Thunder* t = Make(4);
+  t->LerpPos();
+  ASSERT_EQ(t->posList.size(), 4u);
+  EXPECT_FLOAT_EQ(t->posList[3].x, 75);
+  t->_ArcingPowParam1 = 1;
+  t->_Speed = 1;
+  t->Step(0.5);  // half the phase
+  ASSERT_EQ(line_->positionCount(), 4);
+  // A = P * (P * (i - n/2))^2 at i = 0: 4, scaled by the phase 0.5.
+  EXPECT_FLOAT_EQ(line_->GetPosition(0).y, 2);
+  EXPECT_FLOAT_EQ(line_->GetPosition(2).y, 0);
+  // Fewer points later: the list does not shrink.
+  t->PosSize = 2;
+  t->LerpPos();
+  EXPECT_EQ(t->posList.size(), 4u);
+}
+
+TEST_F(Lightning, NoPointsDrawAnEmptyLineAndTwoPointsNeverWiggle) {
+  Thunder* none = Make(0);
+  none->Step(0.1);
+  EXPECT_EQ(line_->positionCount(), 0);
+  Thunder* two = Make(2);
+  two->useArcing = false;
+  two->useSine = two->useWiggle = true;
+  two->_RandomSize = 5;
+  for (int i = 0; i < 5; ++i) two->Step(0.1);
+  EXPECT_FLOAT_EQ(line_->GetPosition(0).y, 0);
+  EXPECT_FLOAT_EQ(line_->GetPosition(1).y, 0);
 }
 
 }  // namespace
