@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/loop/loop.h"
+#include "src/Script/UIScript/home/UILockArea.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
@@ -25,6 +26,7 @@ const std::vector<EstateShot>& EstateShots() {
       {"lockarea_zh", "zh_CN.UTF-8", 2, "UILockArea"},
       {"lockarea_en", "en_US.UTF-8", 2, "UILockArea"},
       {"lockarea_ar", "ar_EG.UTF-8", 2, "UILockArea"},
+      {"lockarea_chest_en", "en_US.UTF-8", 2, "UILockArea", 1, true},
       {"house_half_zh", "zh_CN.UTF-8", 3, ""},
       {"house_full_zh", "zh_CN.UTF-8", 6, ""},
       {"chest_zh", "zh_CN.UTF-8", 6, "UILockAreaBox"},
@@ -65,6 +67,12 @@ Bitmap RenderEstateShot(const EstateShot& shot, const std::string& work_dir) {
     if (!shot.panel.empty()) UIMananger::Instance().ShowByName(shot.panel);
     // Past the pops, the row animations and the chest's first loop.
     Loop::Get().Advance(2.0);
+    if (shot.preview) {
+      auto* panel = UIMananger::Instance().GetUIPanle<UILockArea>();
+      if (!panel) return false;
+      panel->OnClickBoxShow();
+      Loop::Get().Advance(1.0);
+    }
     return true;
   });
 }

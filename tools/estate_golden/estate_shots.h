@@ -14,6 +14,7 @@ struct EstateShot {
   int bought = 0;      // items of area 1 already bought
   std::string panel;   // the panel shown over the home page, "" for none
   int area = 1;        // the current area (earlier ones count as finished)
+  bool preview = false;  // the unlock panel's chest preview popped
 };
 const std::vector<EstateShot>& EstateShots();
 // Boots the game in a child process on a fresh data folder under `work_dir`, furnishes area 1

@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "estate"))
 import estate_content as content  # noqa: E402
+from make_motion_templates import reward_bubble  # noqa: E402
 from make_start_templates import (ASSETS, BROWN, CREAM, STRETCH, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
 
@@ -201,7 +202,7 @@ def lock_area():
             TEX + "button_yellow.png", children=[
                 node("Chest", rect((0.5, 0.5), (0.5, 0.5), size=(110, 100)),
                      [image(ET + "chest_closed.png", preserveAspect=True)])]),
-        node("Scroll", rect((0.5, 0), (0.5, 1), pos=(0, 90), size=(900, -480)), [
+        node("Scroll", rect((0.5, 0), (0.5, 1), pos=(0, 10), size=(900, -680)), [
             image(TEX + "white.png", "#FFFFFF00", raycast=True),
             {"type": "ScrollRect", "content": "Grid", "horizontal": False, "vertical": True},
         ], [
@@ -247,8 +248,10 @@ def lock_area():
          "CloseBtn": {"ref": "Body/Card/CloseBtn", "component": "Button"},
          "ViewBtn": {"ref": "Body/Card/ViewBtn", "component": "Button"},
          "BoxBtn": {"ref": "Body/Card/BoxBtn", "component": "Button"},
+         "GeneralReward": "Body/GeneralRewardShow",
          "PopUp": "Body"},
-    ], [backdrop(), node("Body", STRETCH, [], [card, stars, lock_row()]), fly, mask()])
+    ], [backdrop(), node("Body", STRETCH, [], [card, stars, lock_row(), reward_bubble()]), fly,
+         mask()])
     write("UIPrefab/UILockArea.prefab", root)
 
 

@@ -15,6 +15,7 @@
 #include "src/home/estate/LockAreaController.h"
 #include "src/level/LevelController.h"
 #include "src/ui/BoxProShowAnim.h"
+#include "src/ui/GeneralRewardShow.h"
 #include "src/ui/LangController.h"
 
 namespace brelm {
@@ -34,6 +35,7 @@ void UILockArea::ReadFields(const engine::Json& fields, engine::TemplateContext&
   ctx.BindRef(TemplateContext::Field(fields, "Item"), Item);
   ctx.BindRef(TemplateContext::Field(fields, "ExpectText"), ExpectText);
   ctx.BindRef(TemplateContext::Field(fields, "StartAnimObj"), StartAnimObj);
+  ctx.BindRef(TemplateContext::Field(fields, "GeneralReward"), GeneralReward);
   ctx.BindRef(TemplateContext::Field(fields, "Title"), Title);
   ctx.BindRef(TemplateContext::Field(fields, "ProText"), ProText);
   ctx.BindRef(TemplateContext::Field(fields, "BoxProShowAnim"), BoxProShowAnimRef);
@@ -231,11 +233,16 @@ void UILockArea::OnClickClose() { UIMananger::Instance().Hide<UILockArea>(); }
 void UILockArea::OnClickViewBtn() { LockAreaController::Instance().OnClickViewArea(); }
 
 void UILockArea::OnClickBoxShow() {
-  // The chest's contents, as a tip until the reward bubble is part of this panel.
   const auto& boxes = AreaCnfController::Instance().AreaBoxCnfs;
   const int index = AreaService::Instance().AreaIndex();
-  if (!boxes || index < 1 || size_t(index) > boxes->size()) return;
-  engine::Log::Info("UILockArea: chest preview of area " + std::to_string(index));
+  engine::GameObject* bubble = GeneralReward.Get();
+  if (!bubble || !boxes || index < 1 || size_t(index) > boxes->size()) return;
+  const auto& list = (*boxes)[size_t(index - 1)].PropsClass;
+  bubble->SetActive(true);
+  if (auto* show = bubble->GetComponent<GeneralRewardShow>()) {
+    show->SetReward(list ? *list : std::vector<PropsClass>{});
+    show->SetPos(kPreviewAt, kPreviewPointer);
+  }
 }
 
 }  // namespace brelm

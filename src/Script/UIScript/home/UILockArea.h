@@ -5,7 +5,7 @@
 // opening the bought row is stamped and removed, and after the area's last item the chest opens.
 //
 // Template fields: those of UIEffectPanel, and "UpMaskBtn", "Grid", "Item", "ExpectText",
-// "StartAnimObj" (objects), "Title", "ProText" (texts), "BoxProShowAnim", "UILockAreaItemAnim",
+// "StartAnimObj", "GeneralReward" (objects, the last with a GeneralRewardShow), "Title", "ProText" (texts), "BoxProShowAnim", "UILockAreaItemAnim",
 // "ScrollRectCom", "CloseBtn", "ViewBtn", "BoxBtn".
 #include <vector>
 
@@ -26,7 +26,10 @@ class UILockArea : public UIEffectPanel {
   static constexpr const char* kPoorColor = "#FF0000";
   static constexpr const char* kRichColor = "#EBE29D";
 
-  engine::Handle<engine::GameObject> UpMaskBtn, Grid, Item, ExpectText, StartAnimObj;
+  engine::Handle<engine::GameObject> UpMaskBtn, Grid, Item, ExpectText, StartAnimObj, GeneralReward;
+  // Where the chest preview pops, under the chest button, with its pointer on the right.
+  static constexpr engine::Vec2 kPreviewAt{200, 230};
+  static constexpr int kPreviewPointer = 2;
   engine::Handle<engine::Text> Title, ProText;
   engine::Handle<BoxProShowAnim> BoxProShowAnimRef;
   engine::Handle<UILockAreaItemAnim> ItemAnim;

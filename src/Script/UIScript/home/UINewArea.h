@@ -1,4 +1,9 @@
 #pragma once
+// Announces the next area: its map, name and number. Unlocking moves the estate on; closing
+// leaves it where it is.
+//
+// Template fields: those of UIEffectPanel, and "MapImg" (Image), "AreaName", "AreaNum" (texts),
+// "UnlockBtn", "CloseBtn".
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
@@ -6,11 +11,6 @@
 
 namespace brelm {
 
-// Announces the next area: its map, name and number. Unlocking moves the estate on; closing
-// leaves it where it is.
-//
-// Template fields: those of UIEffectPanel, and "MapImg" (Image), "AreaName", "AreaNum" (texts),
-// "UnlockBtn", "CloseBtn".
 class UINewArea : public UIEffectPanel {
  public:
   static constexpr const char* kName = "UINewArea";
