@@ -85,8 +85,9 @@ TEST(EstateFlow, AreaOneFurnishedChestTakenAreaTwoShownAndKeptOverARestart) {
       ASSERT_TRUE(testing::AdvanceUntil([&] { return int(area.AreaOld().size()) == bought + 1; }, 5));
       EXPECT_LT(user.Star(), stars);
       ASSERT_TRUE(testing::AdvanceUntil([&] { return PiecesOf(1) == bought + 1; }, 5));
-      if (bought + 1 < items)
+      if (bought + 1 < items) {
         ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UILockArea") || HomeOpen(); }, 10));
+      }
     }
     EXPECT_EQ(user.Star(), 0);
     // After the last piece the unlock panel stamps its row and the chest opens.
@@ -139,6 +140,27 @@ TEST(EstateFlow, AChestLeftPendingByAnEndedRunIsGrantedFromTheAreaButton) {
     ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UILockAreaBox"); }, 5));
     EXPECT_GT(GameUserService::Instance().Coin(), coins);
     EXPECT_EQ(area.BoxIndex(), std::vector<int32_t>{1});
+  });
+  std::filesystem::remove_all(dir);
+}
+
+TEST(EstateFlow, ARecordBeyondTheLastAreaLeavesAWorkingHomePageAndKeepsTheProgress) {
+  const auto dir = estatetest::DataDir("beyond");
+  std::filesystem::remove_all(dir);
+  estatetest::OnHomeScreen(dir, [] {
+    AreaService::Instance().SetAreaIndex(99);
+    AreaService::Instance().AddAreaOld(2);
+    GameUserService::Instance().AddStar(7, "");
+  });
+  estatetest::OnHomeScreen(dir, [] {
+    // Settled (the boot asserts it), no house, and the button taps do nothing harmful.
+    EXPECT_FALSE(AreaController::Instance().House(99));
+    ASSERT_TRUE(testing::TapWhenReady("AreaBtn", "UIMainControl"));
+    testing::AdvanceUntil([] { return false; }, 1);
+    EXPECT_EQ(UIMananger::Instance().GetPeekUIPanel(), "UIMainControl");
+    EXPECT_EQ(AreaService::Instance().AreaIndex(), 99);
+    EXPECT_EQ(AreaService::Instance().AreaOld(), std::vector<int32_t>{2});
+    EXPECT_EQ(GameUserService::Instance().Star(), 7);
   });
   std::filesystem::remove_all(dir);
 }
