@@ -90,9 +90,9 @@ TEST_F(DevPanel, NumberRowsReachTheirServices) {
 TEST_F(DevPanel, AreaRowIsClampedToTheLastArea) {
   gametest::CopyAssetDirs(engine::AssetStore::Get().Root(), {"Assets/Config/JsonCnf/area"});
   bool loaded = false;
-  AreaCnfController::Instance().GetAreaNameCnfs([&](const auto&) { loaded = true; });
+  AreaCnfController::Instance().GetAreaBaseCnfs([&](auto&&...) { loaded = true; });
   ASSERT_TRUE(gametest::RunUntil([&] { return loaded; }));
-  int areas = static_cast<int>(AreaCnfController::Instance().AreaNameCnfs->size());
+  int areas = AreaCnfController::Instance().MaxIndex();
   ASSERT_GT(areas, 1);
   AreaService::Instance().AddAreaNow(3);
   Row("设置区域").handle("999");
