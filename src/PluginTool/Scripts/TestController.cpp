@@ -37,7 +37,11 @@ void StoreFlag(const char* key, bool on) {
 
 }  // namespace
 
-void TestController::ModifyDEVTEST() { StoreFlag(kDevTestEntry, GlobalUtil::DEV_TEST); }
+// The developer switch is stored under the key the settings name; without one it is not kept.
+void TestController::ModifyDEVTEST() {
+  const std::string entry = AccessCode(kDevSwitchSetting);
+  if (!entry.empty()) StoreFlag(entry.c_str(), GlobalUtil::DEV_TEST);
+}
 void TestController::ModifyShowFPS() { StoreFlag(kShowFpsEntry, GlobalUtil::ShowFPS); }
 void TestController::ModifyLoadDebugCom() { StoreFlag(kShowReporterEntry, IsShowReporter); }
 

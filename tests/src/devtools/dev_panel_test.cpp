@@ -125,9 +125,10 @@ TEST_F(DevPanel, DebugFlagsStayOppositeAndWeekParityFlips) {
 TEST_F(DevPanel, StoredSwitchesComeBackAtStart) {
   GlobalUtil::DEV_TEST = false;
   NameController::IsOpenTest = false;
+  engine::Settings::Get().Set(TestController::kDevSwitchSetting, std::string("Test_GlobalUtil_DEV_TEST"));
   Press("测试:");
   EXPECT_TRUE(GlobalUtil::DEV_TEST);
-  EXPECT_EQ(engine::Prefs::GetInt(TestController::kDevTestEntry, -1), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("Test_GlobalUtil_DEV_TEST", -1), 1);
   GlobalUtil::DEV_TEST = false;
   TestController::ModifyOpenTest();  // as the next launch does
   EXPECT_TRUE(GlobalUtil::DEV_TEST);
