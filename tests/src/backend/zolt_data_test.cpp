@@ -9,7 +9,6 @@
 
 #include "engine/crypto/crypto.h"
 #include "engine/platform/log.h"
-#include "src/app/DeviceClock.h"
 #include "src/data/backend/EncryUtil.h"
 #include "src/data/backend/WebSocketManager.h"
 #include "tests/src/backend/backend_fixture.h"
@@ -297,15 +296,13 @@ TEST_F(ZoltDataTest, ALateCloseOfAReplacedSocketLeavesTheNewAttemptConnected) {
 TEST_F(ZoltDataTest, TimeOutsFollowTheSteadyClockAndComeOnePerStep) {
   Open(3);
   backend_->SetSilent(true);
-  std::atomic<int64_t> shift{0};
-  DeviceClock::Override([&] { return g_device_ms.load() + shift.load(); });
   std::vector<CmdDto> got;
   for (int i = 0; i < 3; ++i)
     ZoltData::Instance().Send("BadgeService.Get", std::nullopt, [&](const CmdDto& r) { got.push_back(r); });
-  shift = int64_t{3600} * 1000;  // the player moves the device clock an hour ahead
+  g_device_shift = int64_t{3600} * 1000;  // the player moves the device clock an hour ahead
   Advance(1.0);
   EXPECT_TRUE(got.empty());
-  shift = -int64_t{3600} * 1000;  // and back past the start
+  g_device_shift = -int64_t{3600} * 1000;  // and back past the start
   Advance(28.5);
   EXPECT_TRUE(got.empty());
   ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
@@ -319,7 +316,6 @@ TEST_F(ZoltDataTest, TimeOutsFollowTheSteadyClockAndComeOnePerStep) {
   ASSERT_EQ(got.size(), 3u);
   for (const CmdDto& r : got) EXPECT_EQ(r.msg, ZoltData::kTimeOut);
   EXPECT_EQ(ZoltData::Instance().PendingCount(), 0u);
-  DeviceClock::Override([] { return g_device_ms.load(); });  // before `shift` goes
 }
 
 TEST_F(ZoltDataTest, EditorRunsNeverOpenProductionAndProductionNeedsTls) {
