@@ -55,6 +55,18 @@ bool TapFirstRow() {
 
 bool HomeOpen() { return ClickUtil::Instance().HomePage && SCUtil::IsSlide && testing::HomeSettled(); }
 
+// Area 1's row in the area list, finished, offers its view button: tapped.
+bool TapViewOfArea1() {
+  for (UIAreaItem* row : engine::FindObjectsOfType<UIAreaItem>()) {
+    engine::GameObject* btn = row->NowIndex == 1 ? row->gameObject()->FindDeep("ViewBtn") : nullptr;
+    if (btn && btn->activeInHierarchy()) {
+      btn->GetComponent<engine::Button>()->onClick.Invoke();
+      return true;
+    }
+  }
+  return false;
+}
+
 int PiecesOf(int area) {
   AreaHouse* h = AreaController::Instance().House(area);
   return h ? int(h->gameObject()->childCount()) - 1 : -1;  // less the default look
@@ -124,6 +136,15 @@ TEST(EstateFlow, AreaOneFurnishedChestTakenAreaTwoShownAndKeptOverARestart) {
     EXPECT_TRUE(AreaService::Instance().AreaOld().empty());
     EXPECT_EQ(AreaService::Instance().BoxIndex(), std::vector<int32_t>{1});
     EXPECT_TRUE(AreaController::Instance().House(2));
+    // The area list still holds area 1, finished: its viewer builds every piece of it.
+    UIMananger::Instance().ShowByName("UIArea");
+    ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UIArea"); }, 5));
+    ASSERT_TRUE(testing::AdvanceUntil(TapViewOfArea1, 5));
+    ASSERT_TRUE(testing::AdvanceUntil([] { return AreaController::Instance().ViewHouse(1) != nullptr; }, 5));
+    testing::AdvanceUntil([] { return false; }, 12);
+    AreaHouse* viewed = AreaController::Instance().ViewHouse(1);
+    ASSERT_TRUE(viewed);
+    EXPECT_EQ(int(viewed->gameObject()->childCount()) - 1, 6) << "area 1's six pieces";
   });
   std::filesystem::remove_all(dir);
 }
@@ -177,18 +198,7 @@ TEST(EstateFlow, ViewingTheFinishedCurrentAreaLeavesTheHomePagesHouseInPlace) {
     ASSERT_TRUE(home);
     UIMananger::Instance().ShowByName("UIArea");
     ASSERT_TRUE(testing::AdvanceUntil([] { return Top("UIArea"); }, 5));
-    // Area 1's row, finished, offers its view button.
-    auto tapView = [] {
-      for (UIAreaItem* row : engine::FindObjectsOfType<UIAreaItem>()) {
-        engine::GameObject* btn = row->NowIndex == 1 ? row->gameObject()->FindDeep("ViewBtn") : nullptr;
-        if (btn && btn->activeInHierarchy()) {
-          btn->GetComponent<engine::Button>()->onClick.Invoke();
-          return true;
-        }
-      }
-      return false;
-    };
-    ASSERT_TRUE(testing::AdvanceUntil(tapView, 5));
+    ASSERT_TRUE(testing::AdvanceUntil(TapViewOfArea1, 5));
     ASSERT_TRUE(testing::AdvanceUntil([] { return AreaController::Instance().ViewHouse(1) != nullptr; }, 5));
     EXPECT_NE(AreaController::Instance().ViewHouse(1), home);
     // Past the viewer's whole build, then back to the list.
