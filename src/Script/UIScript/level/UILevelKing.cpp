@@ -260,10 +260,8 @@ engine::Routine UILevelKing::Refresh() {
   }
 }
 
-void UILevelKing::Update() {
-  UIEffectPanel::Update();
-  FollowFuse();
-}
+// No call to the base Update: the base version marks a component as having no per-frame work.
+void UILevelKing::Update() { FollowFuse(); }
 
 void UILevelKing::FollowFuse() {
   SkeletonGraphic* boom = BoomAnim.Get();
