@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/src/home/quiet_home_bench.h"
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/log.h"
@@ -42,23 +43,7 @@ BENCHMARK(BM_FurnishedHomeFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  engine::HostOptions o;
-  o.headless = true;
-  o.frames = 0;
-  o.width = 540;
-  o.height = 960;
-  o.dataDir = (std::filesystem::temp_directory_path() / "brelm_bench_estate").string();
-  std::filesystem::remove_all(o.dataDir);
-  int rc = 1;
-  engine::Host::Run(o, [&](engine::Host&) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    GlobalUtil::Seed(1);
-    BootGame();
-    if (!testing::RunToQuietHome()) {
-      std::fprintf(stderr, "the home screen did not settle\n");
-      return;
-    }
+  return brelm::bench::RunOnQuietHome(argc, argv, "brelm_bench_estate", [] {
     AreaService& area = AreaService::Instance();
     area.ClearAreaNow();
     const int items = int(AreaCnfController::Instance().AreaCnfs->size());
@@ -66,14 +51,10 @@ int main(int argc, char** argv) {
     bool shown = false;
     AreaController::Instance().ShowArea(1, [&] { shown = true; });
     testing::AdvanceUntil([&] { return shown; }, 10);
-    if (AreaHouse* h = AreaController::Instance().House(1)) pieces = int(h->gameObject()->childCount()) - 1;
+    if (AreaHouse* h = AreaController::Instance().House(1))
+      pieces = int(h->gameObject()->childCount()) - 1;
     // Past the starter energy's countdown, so that nothing on the page moves.
     TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
     engine::Loop::Get().Advance(3);
-    benchmark::RunSpecifiedBenchmarks();
-    rc = 0;
   });
-  benchmark::Shutdown();
-  std::filesystem::remove_all(o.dataDir);
-  return rc;
 }
