@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/app/DebugUtil.h"
+#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
 #include "src/app/UnlockUtil.h"
 #include "src/data/service/ActiveStateService.h"
@@ -11,11 +12,172 @@
 #include "src/data/service/BrelmPlantService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
+#include "src/events/ServerEventReward.h"
+#include "src/home/HomeController.h"
+#include "src/level/LevelController.h"
+#include "src/shop/RewardController.h"
 
 namespace brelm {
 
+namespace {
+constexpr const char* kPanel = "UIBrelmPlant";
+constexpr const char* kStartPanel = "UIBrelmPlantStart";
+
+void RedDots() {
+  HomeController& home = HomeController::Instance();
+  if (home.HomeRedDotCall) home.HomeRedDotCall();
+}
+}  // namespace
+
+int BrelmPlantController::PictureIndex(int32_t water) {
+  if (water < BoxNum[0]) return 0;
+  if (water < BoxNum[1]) return 1;
+  return 2;
+}
+
+BrelmPlantController::BoxState BrelmPlantController::StateOf(const BrelmPlant* plant, int box) {
+  if (!plant || box < 0 || box > 2 || plant->TargetNum < BoxNum[box]) return Locked;
+  const auto& got = plant->GetBox;
+  return std::find(got.begin(), got.end(), box) != got.end() ? Claimed : Open;
+}
+
+bool BrelmPlantController::Running(const ActiveState* state) {
+  return state && !state->close && EventTime::LeftSeconds(*state) > 0;
+}
+
+bool BrelmPlantController::Over(const ActiveState* state) {
+  return state && (state->close || EventTime::LeftSeconds(*state) <= 0);
+}
+
+bool BrelmPlantController::RedDot(const BrelmPlant* plant, const ActiveState* state, int32_t lv) {
+  if (lv < UnlockUtil::UnlockPlant || !plant || !Running(state)) return false;
+  for (int i = 0; i < 3; ++i)
+    if (StateOf(plant, i) == Open) return true;
+  return false;
+}
+
+void BrelmPlantController::GetPlant(std::function<void(const BrelmPlant*)> call) {
+  BrelmPlantService::Instance().Get(call);
+}
+
+void BrelmPlantController::GetData(std::function<void()> call, std::function<void()> failed) {
+  if (BoxReward) {
+    if (call) call();
+    return;
+  }
+  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
+      kRewardPath,
+      [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
+        BoxReward = rows;
+        if (call) call();
+      },
+      ResLoadType::ADDRESS_ABLES, [failed = std::move(failed)] {
+        DebugUtil::LogError("BrelmPlantController: the plant's box table cannot be read");
+        if (failed) failed();
+      });
+}
+
+void BrelmPlantController::OnClickBox(int index) {
+  if (!BoxReward || index < 0 || index >= static_cast<int>(BoxReward->size()) || claiming_) return;
+  claiming_ = true;
+  BrelmPlantService::Instance().Receive(index, [this, index](bool ok) {
+    claiming_ = false;
+    if (!ok) {
+      DebugUtil::Log("绿植领取失败:" + std::to_string(index));
+      return;
+    }
+    RewardController::Instance().ClearRewardList();
+    const auto& items = (*BoxReward)[index].PropsClass;
+    ServerEventReward::Push(ServerEventReward::Grant(items.value_or(std::vector<PropsClass>{}), kCoinReason));
+    BrelmPlantService::Instance().ClearCache();
+    HomeActController::Instance().RefreshHomeBtn();
+    ServerEventReward::Show(RedDots, kPanel);
+  });
+}
+
+void BrelmPlantController::OnClickReward() {
+  ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+    if (!Over(a)) {
+      UIMananger::Instance().HideByName(kPanel);
+      return;
+    }
+    ClaimAll();
+  });
+}
+
+void BrelmPlantController::ClaimAll() {
+  if (claiming_) return;
+  claiming_ = true;
+  // The table first: a claim the back end granted must find its items here.
+  GetData(
+      [this] {
+        BrelmPlantService::Instance().ReceiveAll([this](const std::vector<int32_t>& boxes) {
+          claiming_ = false;
+          RewardController::Instance().ClearRewardList();
+          ServerEventReward::Changed changed;
+          for (int32_t i : boxes) {
+            if (i < 0 || i >= static_cast<int32_t>(BoxReward->size())) {
+              DebugUtil::LogError("BrelmPlantController: the server granted box " + std::to_string(i) +
+                                  ", which the table lacks");
+              continue;
+            }
+            auto c = ServerEventReward::Grant((*BoxReward)[i].PropsClass.value_or(std::vector<PropsClass>{}),
+                                              kCoinReason);
+            changed.profile = changed.profile || c.profile;
+            changed.bag = changed.bag || c.bag;
+          }
+          auto& ui = UIMananger::Instance();
+          if (!RewardController::Instance().RewardList.empty()) {
+            ServerEventReward::Push(changed);
+            RedDots();
+            ui.ShowByName("UINull");
+            ServerEventReward::Show([] { UIMananger::Instance().HideByName("UINull"); }, kPanel);
+          } else {
+            ui.HideByName(kPanel);
+          }
+          BrelmPlantService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+        });
+      },
+      [this] {
+        claiming_ = false;
+        UIMananger::Instance().HideByName(kPanel);
+      });
+}
+
+void BrelmPlantController::OnClickStart() {
+  std::function<void()> hide = [] { UIMananger::Instance().HideByName(kPanel); };
+  LevelController::Instance().Start({std::any(hide)});
+}
+
+void BrelmPlantController::OnClickDetail() {
+  UIMananger::Instance().ShowByName(kStartPanel, [](UIPanel*) { UIMananger::Instance().HideByName(kPanel); });
+}
+
+void BrelmPlantController::OnClickDetailStart() {
+  ActiveStateService::Instance().GetType(kType, [](const ActiveState* a) {
+    if (Over(a)) {
+      UIMananger::Instance().ShowByName(kPanel, [](UIPanel*) { UIMananger::Instance().HideByName(kStartPanel); });
+      return;
+    }
+    std::function<void()> hide = [] { UIMananger::Instance().HideByName(kStartPanel); };
+    LevelController::Instance().Start({std::any(hide)});
+  });
+}
+
+void BrelmPlantController::OnClickDetailClose() {
+  ActiveStateService::Instance().GetType(kType, [](const ActiveState* a) {
+    if (!Over(a)) {
+      UIMananger::Instance().HideByName(kStartPanel);
+      return;
+    }
+    UIMananger::Instance().ShowByName(kPanel, [](UIPanel*) { UIMananger::Instance().HideByName(kStartPanel); });
+  });
+}
+
 void BrelmPlantController::Check(std::function<void(bool)> call) {
-  ActiveStateService::Instance().CheckShow(5, [call = std::move(call)](bool shown) {
+  ActiveStateService::Instance().CheckShow(kType, [call = std::move(call)](bool shown) {
     if (!shown) {
       if (call) call(false);
       return;
@@ -40,7 +202,7 @@ void BrelmPlantController::JudgeIsPop() {
   });
 }
 
-void BrelmPlantController::OpenEndUI() { UIMananger::Instance().ShowByName("UIBrelmPlantStart"); }
+void BrelmPlantController::OpenEndUI() { UIMananger::Instance().ShowByName(kStartPanel); }
 
 void BrelmPlantController::JudgeRedDot(std::function<void(bool)> call) {
   if (GameUserService::Instance().Lv() < UnlockUtil::UnlockPlant) {
@@ -52,15 +214,9 @@ void BrelmPlantController::JudgeRedDot(std::function<void(bool)> call) {
       if (call) call(false);
       return;
     }
-    int32_t water = p->TargetNum;
-    std::vector<int32_t> got = p->GetBox;
-    ActiveStateService::Instance().GetType(5, [call, water, got](const ActiveState* a) {
-      bool dot = false;
-      if (a && !a->close && EventTime::LeftSeconds(*a) > 0) {
-        for (int i = 0; i < 3 && !dot; ++i)
-          dot = water >= BoxNum[i] && std::find(got.begin(), got.end(), i) == got.end();
-      }
-      if (call) call(dot);
+    BrelmPlant plant = *p;
+    ActiveStateService::Instance().GetType(kType, [call, plant](const ActiveState* a) {
+      if (call) call(RedDot(&plant, a, GameUserService::Instance().Lv()));
     });
   });
 }

@@ -1,11 +1,114 @@
 #include "src/events/TrophyController.h"
 
 #include "src/app/DebugUtil.h"
+#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
+#include "src/data/service/ActiveStateService.h"
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/BrelmCupService.h"
+#include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
+#include "src/events/ServerEventReward.h"
+#include "src/shop/RewardController.h"
 
 namespace brelm {
+
+bool TrophyController::Ended(const ActiveState* state) {
+  return state && EventTime::LeftSeconds(*state) <= 0;
+}
+
+const std::vector<PropsClass>* TrophyController::PlaceItems(const std::vector<GeneralRewardCnf>& table,
+                                                            int32_t place) {
+  if (place < 0 || place >= static_cast<int32_t>(table.size()) || !table[place].PropsClass) return nullptr;
+  return &*table[place].PropsClass;
+}
+
+TrophyController::StartTexts TrophyController::StartPanelTexts(const ActiveState* state) {
+  if (state && !Ended(state)) return {"开始", "通关收集奖杯以获得惊人奖励！", "开始"};
+  return {"结束", "活动已结束", "结束"};
+}
+
+void TrophyController::RankData(std::function<void(const std::vector<BrelmCup>&)> call) {
+  BrelmCupService::Instance().Rank(call);
+}
+
+void TrophyController::GetData(std::function<void()> call, std::function<void()> failed) {
+  if (BoxReward) {
+    if (call) call();
+    return;
+  }
+  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
+      kRewardPath,
+      [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
+        BoxReward = rows;
+        if (call) call();
+      },
+      ResLoadType::ADDRESS_ABLES, [failed = std::move(failed)] {
+        DebugUtil::LogError("TrophyController: the cup's reward table cannot be read");
+        if (failed) failed();
+      });
+}
+
+void TrophyController::CloseUI() {
+  if (claiming_) return;
+  claiming_ = true;
+  GetData(
+      [this] {
+        BrelmCupService::Instance().Receive([this](int32_t place) {
+          claiming_ = false;
+          Pay(place);
+        });
+      },
+      // Without the table nothing is claimed, so nothing is lost; the panel goes.
+      [this] {
+        claiming_ = false;
+        UIMananger::Instance().HideByName("UITrophy");
+      });
+}
+
+void TrophyController::EndClaim() {
+  BrelmCupService::Instance().ClearRankCache();
+  HomeActController::Instance().RefreshHomeBtn();
+}
+
+void TrophyController::Pay(int32_t place) {
+  const std::vector<PropsClass>* items = BoxReward ? PlaceItems(*BoxReward, place) : nullptr;
+  if (!items) {
+    DebugUtil::Log("奖杯领取:" + std::to_string(place) + " 无奖励");
+    UIMananger::Instance().HideByName("UITrophy");
+    EndClaim();
+    return;
+  }
+  RewardController::Instance().ClearRewardList();
+  ServerEventReward::Changed changed = ServerEventReward::Grant(*items, kCoinReason);
+  (void)changed;
+  // Both records go up, whatever the row held.
+  ServerEventReward::Push({true, true});
+  BrelmCupService::Instance().ClearRankCache();
+  ServerEventReward::Show([] { HomeActController::Instance().RefreshHomeBtn(); }, "UITrophy");
+}
+
+void TrophyController::OnClickDetails() { UIMananger::Instance().ShowByName("UITrophyDetails"); }
+
+void TrophyController::OnClickClose() {
+  ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+    if (Ended(a))
+      CloseUI();
+    else
+      UIMananger::Instance().HideByName("UITrophy");
+  });
+}
+
+void TrophyController::OnClickStart() {
+  ActiveStateService::Instance().GetType(kType, [](const ActiveState* a) {
+    auto& ui = UIMananger::Instance();
+    ui.HideByName("UITrophyStart");
+    if (Ended(a))
+      ui.ShowByName("UITrophy");
+    else
+      ui.HideByName("UITrophy");
+  });
+}
 
 void TrophyController::JudgeIsPop() {
   std::string top = UIMananger::Instance().GetPeekUIPanel();

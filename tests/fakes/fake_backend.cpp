@@ -13,6 +13,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "tests/fakes/fake_events.h"
 
 namespace brelm::fakes {
 namespace {
@@ -79,12 +80,12 @@ class FakeBackend::State {
   int64_t next_chat = 1;
   std::vector<Json> gifts;
   int64_t next_gift = 1;
-  Json schedule = Json::array();
+  std::shared_ptr<FakeEvents> events = std::make_shared<FakeEvents>();
   // Event progress per player.
   std::map<int64_t, int32_t> wins;          // won levels: badge, cup, race and road scores
   std::map<int64_t, int32_t> plant;         // plant progress (triples cleared)
   std::map<int64_t, std::set<int>> plant_claimed, road_claimed;
-  std::set<int64_t> badge_claimed, cup_claimed, fly_claimed;
+  std::set<int64_t> badge_claimed;
 
   // The delayed sender.
   struct Pending {
@@ -142,6 +143,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
   if (cmd == "keep_heart") return OkEmpty();
+  if (auto r = events->Handle(uid, cmd, p, me)) return *r;
 
   // ---- pushes ----
   if (cmd == "UserService.SyncData") {
@@ -207,7 +209,6 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
   }
 
   // ---- events ----
-  if (cmd == "ActiveStateService.Query") return Ok(schedule);
   if (cmd == "BadgeService.Get") {
     Json e = Entry(uid, wins[uid]);
     e["receive"] = badge_claimed.count(uid) > 0;
@@ -240,46 +241,6 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
       ranks["teamRank"] = team_rank;
     }
     return Ok(ranks);
-  }
-  if (cmd == "FlyingService.Rank") {
-    Json list = Json::array();
-    Json e = Entry(uid, wins[uid]);
-    e["otherId"] = 0;
-    e["end"] = wins[uid] >= 7;
-    e["rank"] = 0;
-    list.push_back(e);
-    return Ok(list);
-  }
-  if (cmd == "FlyingService.Receive") {
-    if (wins[uid] < 7 || !fly_claimed.insert(uid).second) return OkText("false");
-    return OkText("true");
-  }
-  if (cmd == "BrelmCupService.Get") {
-    Json e = Entry(uid, wins[uid]);
-    e["receive"] = cup_claimed.count(uid) > 0;
-    e["rank"] = 0;
-    return Ok(e);
-  }
-  if (cmd == "BrelmCupService.Rank") {
-    std::vector<int64_t> ids;
-    for (auto& [id, u] : users) ids.push_back(id);
-    Json list = Json::array();
-    for (int64_t id : ids) {
-      Json e = Entry(id, wins[id]);
-      e["rank"] = RankAmong(id, ids);
-      list.push_back(e);
-    }
-    return Ok(list);
-  }
-  if (cmd == "BrelmCupService.Receive") {
-    if (!cup_claimed.insert(uid).second) return Fail(409, "already received");
-    std::vector<int64_t> ids;
-    for (auto& [id, u] : users) ids.push_back(id);
-    return OkText(std::to_string(RankAmong(uid, ids)));
-  }
-  if (cmd == "BrelmPlantService.Get") {
-    Json boxes(std::vector<int>(plant_claimed[uid].begin(), plant_claimed[uid].end()));
-    return Ok(Json{{"TargetNum", plant[uid]}, {"GetBox", boxes}, {"box", boxes.dump()}});
   }
   if (cmd == "BrelmPlantService.Receive" || cmd == "RoadRaceService.Receive") {
     bool road = cmd[0] == 'R';
@@ -450,12 +411,6 @@ FakeBackend::FakeBackend(Options options)
     state->conn_drop_after.erase(id);
   };
   server_->SetHooks(hooks);
-  // Five events open for a week.
-  Json schedule = Json::array();
-  for (int type = 1; type <= 5; ++type)
-    schedule.push_back(Json{{"type", type}, {"close", false}, {"endTime", NowText(7 * 86400)},
-                            {"timeZone", "+08:00"}});
-  state_->schedule = schedule;
   state_->sender = std::thread([state = state_.get(), this] {
     std::unique_lock lock(state->send_mutex);
     while (true) {
@@ -565,14 +520,12 @@ void FakeBackend::AddGift(const Json& gift) {
   state_->gifts.push_back(gift);
 }
 
-void FakeBackend::SetSchedule(const Json& list) {
-  std::lock_guard lock(state_->mutex);
-  state_->schedule = list;
-}
+void FakeBackend::SetSchedule(const Json& list) { state_->events->SetSchedule(list); }
+
+FakeEvents& FakeBackend::Events() { return *state_->events; }
 
 void FakeBackend::SetProgress(int64_t uid, int32_t plant_target) {
-  std::lock_guard lock(state_->mutex);
-  state_->plant[uid] = plant_target;
+  state_->events->SetWater(uid, plant_target);
 }
 
 std::optional<Json> FakeBackend::Pushed(int64_t uid, const std::string& cmd) const {
@@ -686,6 +639,11 @@ std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, c
     if (chaos.garble > 0) garble = std::bernoulli_distribution(chaos.garble)(state_->rng);
   }
   if (reply.silent) return {};
+  if (reply.drop) {
+    dropped_++;
+    server_->Drop(id);
+    return {};
+  }
   Json out{{"reqId", reqId}, {"cmd", cmd}, {"data", reply.data}, {"count", 0},
            {"code", reply.code}, {"msg", reply.msg}, {"time", NowMs()}};
   std::string frame = Encode(out.dump());

@@ -21,6 +21,8 @@
 
 namespace brelm::fakes {
 
+class FakeEvents;
+
 struct FakeBackendOptions {
   uint16_t port = 0;
   std::string app_id;      // empty: the setting "app.id"
@@ -38,6 +40,7 @@ class FakeBackend {
     std::string msg;
     std::string data;  // the payload as the data text
     bool silent = false;  // no reply at all
+    bool drop = false;    // drop the connection instead of answering
   };
   // A script for one command: given (user id, param), nullopt lets the normal rules answer.
   using Script = std::function<std::optional<Reply>(int64_t uid, const Json& param)>;
@@ -89,6 +92,8 @@ class FakeBackend {
   void AddChat(int64_t tid, const Json& entry);
   void AddGift(const Json& gift);
   void SetSchedule(const Json& list);
+  // The live events' schedule, rankings, races and claims (tests/fakes/fake_events.h).
+  FakeEvents& Events();
   void SetProgress(int64_t uid, int32_t plant_target);
   // The last record a push sent under `cmd` for `uid`.
   std::optional<Json> Pushed(int64_t uid, const std::string& cmd) const;

@@ -1,5 +1,7 @@
 // brelm-fake-backend: the fake data service for local play.
-//   brelm-fake-backend [--port 5003] [--settings path/to/settings.json]
+//   brelm-fake-backend [--port 5003] [--settings path/to/settings.json] [--events-end-in S]
+// --events-end-in ends the trophy cup, the flying race and plant growth S seconds after the
+// start, to see their end pop-ups and claims locally.
 // Point the game's "backend.endpoints.LOCAL" at ws://127.0.0.1:<port>/websocket.
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "engine/platform/settings.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_events.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -18,14 +21,17 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
   int port = 5003;
   std::string settings;
+  long end_in = -1;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else if (a == "--settings" && i + 1 < argc) {
       settings = argv[++i];
+    } else if (a == "--events-end-in" && i + 1 < argc) {
+      end_in = std::atol(argv[++i]);
     } else {
-      std::cerr << "usage: brelm-fake-backend [--port N] [--settings file]\n";
+      std::cerr << "usage: brelm-fake-backend [--port N] [--settings file] [--events-end-in S]\n";
       return 2;
     }
   }
@@ -35,6 +41,8 @@ int main(int argc, char** argv) {
   }
   brelm::engine::Settings::Get().LoadDefaults(settings);
   brelm::fakes::FakeBackend backend({.port = static_cast<uint16_t>(port)});
+  if (end_in >= 0)
+    for (int type : {1, 2, 5}) backend.Events().SetEndIn(type, end_in);
   if (!backend.Start()) return 1;
   std::cout << "brelm-fake-backend: serving " << backend.Endpoint() << " (Ctrl-C stops)" << std::endl;
   std::signal(SIGINT, OnSignal);

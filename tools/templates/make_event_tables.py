@@ -6,13 +6,19 @@
   assets/Assets/Config/JsonCnf/passport/PayPassport.json      the pass's premium tier rewards
   assets/Assets/Config/JsonCnf/passport/PassKeyNum.json       the keys each tier asks for
   assets/Assets/Config/JsonCnf/activity/Treasure.json         the treasure chain's steps
+  assets/Assets/Config/JsonCnf/brelmcup/BrelmCup.json         the trophy cup's rewards by place
+  assets/Assets/Config/JsonCnf/activity/ActFly.json           the flying race's win reward
+  assets/Assets/Config/JsonCnf/activity/BrelmPlant.json       plant growth's three boxes
 
 Sizing (see the README's content section): a won level clears 10 to 30 triples, so it brings 5 to
 15 collection items and one pass key. The collection's ten milestones ask 355 items in a 4-day
 period: about 30 wins, an evening's play a day. The pass opens 29 tiers for 157 keys: an active
 player winning 11 levels a day finishes the 15-day season with days to spare, and a player who
 wins 5 a day still reaches half of it. The treasure chain repeats every 7 rows; its free steps
-always pay, its priced ones pay more.
+always pay, its priced ones pay more. The cup pays its ten best places, falling from a chest of
+coins, boosters and two hours of unlimited energy to a few coins; a race won (15 levels before four
+rivals) pays about as much as a collection milestone; the plant's boxes at 200, 500 and 1000 water
+(some 10, 25 and 50 wins) grow with the wait.
 
 Run from anywhere: python3 tools/templates/make_event_tables.py
 """
@@ -80,6 +86,30 @@ def treasure():
     ]
 
 
+def trophy_cup():
+    rows = [props((COIN, 1000), (HAMMER, 2), (BALL, 2), (ENERGY, 7200)),
+            props((COIN, 800), (HAMMER, 2), (SHUFFLE, 1), (ENERGY, 3600)),
+            props((COIN, 600), (HAMMER, 1), (SHUFFLE, 1), (ENERGY, 1800)),
+            props((COIN, 400), (UNDO, 1), (ENERGY, 1800)),
+            props((COIN, 300), (UNDO, 1), (ENERGY, 900)),
+            props((COIN, 250), (HAMMER, 1)),
+            props((COIN, 200), (SHUFFLE, 1)),
+            props((COIN, 150), (UNDO, 1)),
+            props((COIN, 100), (ENERGY, 900)),
+            props((COIN, 80))]
+    return [{"PropsClass": r} for r in rows]
+
+
+def flying_race():
+    return [{"PropsClass": props((COIN, 300), (HAMMER, 1), (ENERGY, 1800))}]
+
+
+def plant_boxes():
+    return [{"PropsClass": props((HAMMER, 1), (SHUFFLE, 1))},
+            {"PropsClass": props((COIN, 300), (ENERGY, 1800))},
+            {"PropsClass": props((COIN, 800), (BALL, 2), (UNDO, 2), (ENERGY, 3600))}]
+
+
 def main():
     write("homeCollect/HomeCollect.json", collection())
     free, pay, keys = pass_tables()
@@ -87,7 +117,10 @@ def main():
     write("passport/PayPassport.json", pay)
     write("passport/PassKeyNum.json", keys)
     write("activity/Treasure.json", treasure())
-    print("make_event_tables: 5 tables")
+    write("brelmcup/BrelmCup.json", trophy_cup())
+    write("activity/ActFly.json", flying_race())
+    write("activity/BrelmPlant.json", plant_boxes())
+    print("make_event_tables: 8 tables")
 
 
 if __name__ == "__main__":

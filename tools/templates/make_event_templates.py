@@ -2,9 +2,9 @@
 """Writes the templates of the live events' start and introduction cards, one shared look:
 
   assets/Assets/UIPrefab/UIActFlyStart.prefab     the flying race
-  assets/Assets/UIPrefab/UITrophy.prefab          the trophy cup
+  assets/Assets/UIPrefab/UITrophyStart.prefab     the trophy cup's start and end
   assets/Assets/UIPrefab/UITrophyDetails.prefab   the trophy cup's rules, over the cup
-  assets/Assets/UIPrefab/UIBrelmPlant.prefab      plant growth
+  assets/Assets/UIPrefab/UIBrelmPlantStart.prefab plant growth's introduction and end
   assets/Assets/UIPrefab/UIActTeamDetails.prefab  the team badge event
   assets/Assets/UIPrefab/UIRoadRaceStart.prefab   the road race
 
@@ -25,10 +25,10 @@ ICON = "Assets/UITexture/level/icon/"
 # name: (title, emblem, countdown shown, placeholder description)
 CARDS = {
     "UIActFlyStart": ("飞行竞赛", EV + "plane.png", True, "通关关卡让飞机起飞来赢取惊人奖励！"),
-    "UITrophy": ("奖杯赛", TEX + "icon_trophy.png", True, "通关收集奖杯以获得惊人奖励！"),
+    "UITrophyStart": ("奖杯赛", TEX + "icon_trophy.png", True, "通关收集奖杯以获得惊人奖励！"),
     "UITrophyDetails": ("奖杯赛规则", TEX + "icon_trophy.png", False,
                         "每通关一关获得奖杯，活动结束时按奖杯数排名领取奖励。"),
-    "UIBrelmPlant": ("植物成长", EV + "sprout.png", True, "通关收集水滴让植物生长并获得丰厚奖励！"),
+    "UIBrelmPlantStart": ("植物成长", EV + "sprout.png", True, "通关收集水滴让植物生长并获得丰厚奖励！"),
     "UIActTeamDetails": ("团队徽章", EV + "medal.png", True,
                          "通关关卡以收集Brelm徽章并作为一个团队竞争以获得惊人的奖励！"),
     "UIRoadRaceStart": ("公路赛", ICON + "20001.png", True, "团队通关收集汽油打开宝箱！"),

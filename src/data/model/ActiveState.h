@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json/json.h"
+#include "engine/platform/log.h"
 #include "src/app/DateTime.h"
 #include "src/app/DeviceClock.h"
 
@@ -17,10 +18,14 @@ struct ActiveState {
   std::string timeZone;
 
   // The end travels as "yyyy-MM-dd HH:mm:ss" (or another form the date reader knows); a text
-  // that is no date leaves the default.
+  // that is no date leaves the default (the moment it was read, so the event counts as over).
   static std::string EndText(const ActiveState& a) { return a.endTime.ToString(); }
   static void SetEndText(ActiveState& a, const std::string& text) {
-    if (auto d = DateTime::Parse(text)) a.endTime = *d;
+    if (auto d = DateTime::Parse(text)) {
+      a.endTime = *d;
+      return;
+    }
+    engine::Log::Warning("ActiveState: the end time \"" + text + "\" cannot be read; the event counts as over");
   }
 
   BRELM_JSON_FIELDS(ActiveState, BRELM_FIELD(type), BRELM_FIELD(close),

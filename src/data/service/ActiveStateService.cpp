@@ -1,5 +1,7 @@
 #include "src/data/service/ActiveStateService.h"
 
+#include "engine/platform/log.h"
+
 #include "src/data/service/ServerReply.h"
 
 namespace brelm {
@@ -16,6 +18,9 @@ void ActiveStateService::Get(const std::function<void(const std::vector<ActiveSt
   ZoltData::Instance().Send(kQuery, std::nullopt, [this, call](const CmdDto& reply) {
     std::vector<ActiveState> list;
     if (server_reply::Read(reply, list) == server_reply::Payload::Read) CacheData = list;
+    for (const auto& a : list)
+      if (a.type < 1 || a.type > 5)
+        engine::Log::Warning("ActiveStateService: unknown event type " + std::to_string(a.type) + "; ignored");
     if (call) call(list);
   });
 }

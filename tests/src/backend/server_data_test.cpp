@@ -101,7 +101,7 @@ TEST_F(ServerDataTest, EventCachesAnswerFromMemoryUntilAWinClearsThem) {
   auto ask = [&] {
     BadgeService::Instance().Get([&](const Badge* b) { EXPECT_NE(b, nullptr); ++calls; });
     BadgeService::Instance().GetRank([&](const std::vector<Badge>&) { ++calls; });
-    FlyService::Instance().Get([&](const std::vector<Flying>& l) { EXPECT_EQ(l.size(), 1u); ++calls; });
+    FlyService::Instance().Get([&](const std::vector<Flying>& l) { EXPECT_EQ(l.size(), 5u); ++calls; });
     BrelmCupService::Instance().Rank([&](const std::vector<BrelmCup>&) { ++calls; });
     BrelmPlantService::Instance().Get([&](const BrelmPlant* p) {
       ASSERT_NE(p, nullptr);
@@ -221,7 +221,7 @@ TEST_F(ServerDataTest, ClaimsReadTheirAnswersAsTheRulesSay) {
 
 TEST_F(ServerDataTest, OneClaimPerBoxAndRoadRaceClaimsNeedTheOwnEntry) {
   PlayerWithTeam(700, 0);
-  backend_->SetProgress(700, 25);  // boxes 0 and 1 are open
+  backend_->SetProgress(700, 600);  // boxes 0 and 1 (200 and 500 water) are open
   std::vector<std::string> got;
   auto& road = RoadRaceService::Instance();
   road.Receive(1, [&](bool ok) { got.push_back(ok ? "y" : "n"); });

@@ -5,9 +5,9 @@
 #include "src/Script/UIScript/events/RegisterEventTypes.h"
 #include "src/Script/UIScript/events/UIActFlyStart.h"
 #include "src/Script/UIScript/events/UIActTeamDetails.h"
-#include "src/Script/UIScript/events/UIBrelmPlant.h"
+#include "src/Script/UIScript/events/UIBrelmPlantStart.h"
 #include "src/Script/UIScript/events/UIRoadRaceStart.h"
-#include "src/Script/UIScript/events/UITrophy.h"
+#include "src/Script/UIScript/events/UITrophyStart.h"
 #include "src/Script/UIScript/events/UITrophyDetails.h"
 #include "src/app/DateTime.h"
 #include "src/app/DeviceClock.h"
@@ -19,8 +19,8 @@ namespace brelm::paneltest {
 namespace {
 
 constexpr int64_t kNow = 1709294400;
-const char* kNames[] = {"UIActFlyStart",   "UITrophy",        "UITrophyDetails",
-                        "UIBrelmPlant",    "UIActTeamDetails", "UIRoadRaceStart"};
+const char* kNames[] = {"UIActFlyStart",     "UITrophyStart",    "UITrophyDetails",
+                        "UIBrelmPlantStart", "UIActTeamDetails", "UIRoadRaceStart"};
 
 class IntroPanels : public PanelEnv {
  protected:

@@ -25,6 +25,10 @@
 #include "src/Script/UIScript/events/UIRoadRaceStart.h"
 #include "src/Script/UIScript/events/UITrophy.h"
 #include "src/Script/UIScript/events/UITrophyDetails.h"
+#include "src/Script/UIScript/events/UIActFly.h"
+#include "src/Script/UIScript/events/UIActFlyItem.h"
+#include "src/Script/UIScript/events/UIBrelmPlantStart.h"
+#include "src/Script/UIScript/events/UITrophyStart.h"
 
 namespace brelm {
 
@@ -60,6 +64,10 @@ void RegisterEventTypes() {
   Reg<UIPassActive>();
   Reg<UIPassport>();
   Reg<UIPassDetails>();
+  Reg<UIActFly>();
+  Reg<UIActFlyItem>();
+  Reg<UIBrelmPlantStart>();
+  Reg<UITrophyStart>();
 }
 
 }  // namespace brelm

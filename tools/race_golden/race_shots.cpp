@@ -1,0 +1,120 @@
+#include "tools/race_golden/race_shots.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/loop/loop.h"
+#include "engine/platform/settings.h"
+#include "src/Script/UIScript/events/UIActFly.h"
+#include "src/Script/UIScript/events/UIBrelmPlant.h"
+#include "src/Script/UIScript/events/UITrophy.h"
+#include "src/Script/UIScript/home/UIHomepage.h"
+#include "src/data/backend/ZoltData.h"
+#include "src/app/DeviceClock.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/LoadController.h"
+#include "src/app/StartTypes.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/ActivityService.h"
+#include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_events.h"
+#include "tests/src/events/event_player.h"
+#include "tests/src/levelscreens/level_taps.h"
+#include "tools/shots/child_shot.h"
+
+namespace brelm {
+
+using namespace engine;
+
+namespace {
+
+// 2026-06-01 10:00:00 UTC: the game's and the server's clock for every shot.
+constexpr int64_t kShotNow = 1780308000;
+
+bool HomeSettled() {
+  if (LoadController::Instance().IS_LOADING) return false;
+  if (UIMananger::Instance().GetPeekUIPanel() != "UIMainControl") return false;
+  auto pages = FindObjectsOfType<UIHomepage>();
+  return !pages.empty() && pages.front()->TapsOpen();
+}
+
+// Frames until the server's answer is in: a state the shot waits for, the real time only a bound.
+bool FramesUntil(const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Loop::Get().Advance(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool DataIn(const std::string& panel) {
+  auto& ui = UIMananger::Instance();
+  if (panel == UITrophy::kName) {
+    auto* p = ui.GetUIPanle<UITrophy>();
+    return p && !p->brelmCups.empty();
+  }
+  if (panel == UIActFly::kName) {
+    auto* p = ui.GetUIPanle<UIActFly>();
+    return p && !p->Flyings.empty();
+  }
+  auto* p = ui.GetUIPanle<UIBrelmPlant>();
+  return p && p->plant.has_value();
+}
+
+}  // namespace
+
+const std::vector<RaceShot>& RaceShots() {
+  static const std::vector<RaceShot> shots = {
+      {"trophy_zh", "zh_CN.UTF-8", "UITrophy"},   {"trophy_en", "en_US.UTF-8", "UITrophy"},
+      {"trophy_ar", "ar_EG.UTF-8", "UITrophy"},   {"fly_zh", "zh_CN.UTF-8", "UIActFly"},
+      {"fly_en", "en_US.UTF-8", "UIActFly"},      {"fly_ar", "ar_EG.UTF-8", "UIActFly"},
+      {"plant_zh", "zh_CN.UTF-8", "UIBrelmPlant"}, {"plant_en", "en_US.UTF-8", "UIBrelmPlant"},
+      {"plant_ar", "ar_EG.UTF-8", "UIBrelmPlant"},
+  };
+  return shots;
+}
+
+Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
+  if (!Settings::Get().Has("app.id")) Settings::Get().LoadDefaults();
+  fakes::FakeBackend backend;
+  auto& events = backend.Events();
+  events.SetClock([] { return kShotNow; });
+  // The rivals set off two hours ago; the events end in two days and five hours.
+  events.SetRivalsStart(kShotNow - 2 * 3600);
+  for (int type : {1, 2, 5}) events.SetEndIn(type, 2 * 86400 + 5 * 3600);
+  events.Remove(3);
+  events.Remove(4);
+  // A name that looks like markup shows as typed.
+  events.SetRivalNames({"Mara", "<b>Tobi</b>", "Lena", "Yusuf", "Aiko", "Pedro", "Ines", "Oskar"});
+  events.SetStartingCounts(17, 560);
+  if (!backend.Start()) return {};
+  const std::string endpoint = backend.Endpoint();
+  return RenderInChild({shot.name, work_dir, shot.locale, "the event screen did not come up"}, [&] {
+    DeviceClock::Override([] { return kShotNow * 1000; });
+    Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
+    GlobalUtil::Seed(7u);
+    BootGame();
+    if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
+    if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
+    testing::SeedEventPlayer(30);
+    auto& act = ActivityService::Instance();
+    act.SetIsGuideCupAct(true);
+    act.SetIsUnlockCupAct(true);
+    act.SetIsGuideFlyAct(true);
+    act.SetIsUnlockFlyAct(true);
+    act.SetIsGuideBrelmPlant(true);
+    act.SetIsUnlockBrelmPlant(true);
+    Loop::Get().Advance(1.0);
+    bool shown = false;
+    UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
+    if (!testing::AdvanceUntil([&] { return shown; }, 5)) return false;
+    if (!FramesUntil([&] { return DataIn(shot.panel); })) return false;
+    // Past the rows' slide-in, the planes' climb and the bar's growth.
+    Loop::Get().Advance(4.0);
+    return true;
+  });
+}
+
+}  // namespace brelm
