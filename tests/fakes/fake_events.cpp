@@ -151,6 +151,10 @@ FakeEvents::Player& FakeEvents::P(int64_t uid, const Json* user) {
   if (fresh) {
     p.cups = start_cups_;
     p.water = start_water_;
+    if (start_steps_ > 0) {
+      p.race = NewRace(uid, p);
+      p.race->own = start_steps_;
+    }
   }
   if (user && user->is_object()) {
     p.name = Str(*user, "Name");
@@ -174,10 +178,11 @@ void FakeEvents::SetRivalsStart(int64_t unix) {
   epoch_ = unix;
 }
 
-void FakeEvents::SetStartingCounts(int32_t cups, int32_t water) {
+void FakeEvents::SetStartingCounts(int32_t cups, int32_t water, int32_t race_steps) {
   std::lock_guard lock(mutex_);
   start_cups_ = cups;
   start_water_ = water;
+  start_steps_ = race_steps;
 }
 
 void FakeEvents::SetCups(int64_t uid, int32_t cups) {

@@ -73,8 +73,8 @@ class FakeEvents {
   void SetRivalNames(std::vector<std::string> names);
   // When the rivals set off (their counts grow from then); the clock's now by default.
   void SetRivalsStart(int64_t unix);
-  // What a player the server has not seen yet starts with.
-  void SetStartingCounts(int32_t cups, int32_t water);
+  // What a player the server has not seen yet starts with (race steps in a first race).
+  void SetStartingCounts(int32_t cups, int32_t water, int32_t race_steps = 0);
   void SetCups(int64_t uid, int32_t cups);
   void SetWater(int64_t uid, int32_t water);
   // The player's steps in the current race (a race starts when missing).
@@ -150,7 +150,7 @@ class FakeEvents {
   std::vector<std::string> names_;
   int64_t next_race_ = 1;
   int64_t epoch_ = 0;  // when the rivals set off
-  int32_t start_cups_ = 0, start_water_ = 0;
+  int32_t start_cups_ = 0, start_water_ = 0, start_steps_ = 0;
 };
 
 }  // namespace brelm::fakes

@@ -34,108 +34,20 @@
 #include "tests/fakes/fake_backend.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
-#include "tests/src/start/fork_run.h"
+#include "tests/src/events/flow_driver.h"
 
 namespace brelm {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::GameObject;
+using namespace flow;
 
 std::string Join(const std::vector<int32_t>& v) {
   std::string s;
   for (int32_t i : v) s += (s.empty() ? "" : ",") + std::to_string(i);
   return s.empty() ? "-" : s;
 }
-
-// Every object of the scene's trees, `root` first.
-void Walk(GameObject* root, std::vector<GameObject*>& out) {
-  out.push_back(root);
-  for (GameObject* c : root->children()) Walk(c, out);
-}
-std::vector<GameObject*> All(GameObject* root = nullptr) {
-  std::vector<GameObject*> out;
-  if (root) {
-    Walk(root, out);
-  } else {
-    for (GameObject* r : engine::World::Get().Roots()) Walk(r, out);
-  }
-  return out;
-}
-
-bool MaskUp() {
-  for (GameObject* m : All())
-    if (m->name() == "UpMaskBtn" && m->activeInHierarchy()) return true;
-  return false;
-}
-
-// Taps the button `name` under `root` when it is shown and no mask is up.
-bool Tap(GameObject* root, const char* name) {
-  GameObject* o = root ? GameObjectSp::FindGameObject(root, name) : nullptr;
-  auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
-  if (!b || !o->activeInHierarchy() || !b->IsInteractable() || MaskUp()) return false;
-  b->onClick.Invoke();
-  return true;
-}
-
-GameObject* Panel(const char* name) {
-  UIPanel* p = UIMananger::Instance().Created(name);
-  return p && p->gameObject()->activeInHierarchy() ? p->gameObject() : nullptr;
-}
-
-bool On(const char* name) { return UIMananger::Instance().GetPeekUIPanel() == name; }
-
-// One step of the script: it is retried every frame until it answers true.
-struct Step {
-  const char* what;
-  std::function<bool()> run;
-};
-
-class FlowDriver : public engine::Component {
- public:
-  std::string out;
-  std::vector<Step> steps;
-  std::map<std::string, std::string> seen;
-
- protected:
-  void Update() override {
-    if (next_ < steps.size() && steps[next_].run()) {
-      seen["done"] = steps[next_].what;
-      ++next_;
-      wait_ = 0;
-    } else if (next_ < steps.size() && ++wait_ > 60 * 20) {
-      seen["stuck"] = steps[next_].what;
-      seen["stuck_peek"] = UIMananger::Instance().GetPeekUIPanel();
-      for (GameObject* m : All())
-        if (m->name() == "UpMaskBtn" && m->activeInHierarchy()) seen["stuck_mask"] += GameObjectSp::FindParentPath(m) + ";";
-      int cells = 0, gets = 0;
-      for (GameObject* c : All())
-        if (c->name() == "LeftCom" && c->activeInHierarchy()) {
-          ++cells;
-          GameObject* g = GameObjectSp::FindGameObject(c, "GetBtn");
-          gets += g && g->activeSelf() ? 1 : 0;
-        }
-      if (auto* pp = UIMananger::Instance().GetUIPanle<UIPassport>())
-        seen["stuck_list"] = pp->VScrollRect ? std::to_string(pp->VScrollRect->numItems()) + " pool " +
-                                                   std::to_string(pp->VScrollRect->Pool().size()) +
-                                                   (pp->gameObject()->activeInHierarchy() ? " on" : " off")
-                                             : "nolist";
-      seen["stuck_cells"] = std::to_string(cells) + " " + std::to_string(gets);
-      for (const char* b : {"PassportBtn", "TreasureBtn", "CollectBtn"}) {
-        GameObject* o = GameObjectSp::FindGameObject(Panel("UIMainControl"), b);
-        seen[std::string("stuck_") + b] = o ? (o->activeInHierarchy() ? "shown" : "hidden") : "none";
-      }
-      next_ = steps.size();
-    }
-    if (next_ == steps.size()) engine::Loop::Get().Quit();
-    std::ofstream f(out);
-    for (auto& [k, v] : seen) f << k << " " << v << "\n";
-  }
-
- private:
-  size_t next_ = 0;
-  int wait_ = 0;
-};
 
 void Record(std::map<std::string, std::string>& seen, const std::string& at) {
   auto& user = GameUserService::Instance();
@@ -152,36 +64,25 @@ void Record(std::map<std::string, std::string>& seen, const std::string& at) {
   seen[at + "_treasure"] = std::to_string(TreasureService::Instance().GetIndex());
 }
 
-bool Settled() {
-  return !LoadController::Instance().IS_LOADING && On("UIMainControl") && !MaskUp();
-}
-
-std::map<std::string, std::string> ReadSeen(const fs::path& file) {
-  std::map<std::string, std::string> seen;
-  std::ifstream in(file);
-  for (std::string k, v; in >> k;) {
-    std::getline(in, v);
-    seen[k] = v.empty() ? "" : v.substr(1);
+// What the collection's and the pass's screens held when a step got stuck.
+void DiagnosePass(std::map<std::string, std::string>& seen) {
+  int cells = 0, gets = 0;
+  for (GameObject* c : All())
+    if (c->name() == "LeftCom" && c->activeInHierarchy()) {
+      ++cells;
+      GameObject* g = GameObjectSp::FindGameObject(c, "GetBtn");
+      gets += g && g->activeSelf() ? 1 : 0;
+    }
+  if (auto* pp = UIMananger::Instance().GetUIPanle<UIPassport>())
+    seen["stuck_list"] = pp->VScrollRect ? std::to_string(pp->VScrollRect->numItems()) + " pool " +
+                                               std::to_string(pp->VScrollRect->Pool().size()) +
+                                               (pp->gameObject()->activeInHierarchy() ? " on" : " off")
+                                         : "nolist";
+  seen["stuck_cells"] = std::to_string(cells) + " " + std::to_string(gets);
+  for (const char* b : {"PassportBtn", "TreasureBtn", "CollectBtn"}) {
+    GameObject* o = GameObjectSp::FindGameObject(Panel("UIMainControl"), b);
+    seen[std::string("stuck_") + b] = o ? (o->activeInHierarchy() ? "shown" : "hidden") : "none";
   }
-  return seen;
-}
-
-void RunGame(const fs::path& dir, const std::string& endpoint, std::function<std::vector<Step>(FlowDriver*)> script) {
-  testing::RunInChild([&] {
-    engine::HostOptions options;
-    options.headless = true;
-    options.frames = 240 * 60;  // an upper bound: the driver quits when its script is done
-    options.dataDir = dir.string();
-    EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
-      engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
-      BootGame();
-      auto* obj = GameObject::Create("FlowDriver");
-      engine::DontDestroyOnLoad(obj);
-      auto* d = obj->AddComponent<FlowDriver>();
-      d->out = (dir / "driver.txt").string();
-      d->steps = script(d);
-    }), 0);
-  });
 }
 
 TEST(EventFlow, ClaimsThroughTheScreensReachTheServiceAndSurviveARestart) {
@@ -195,6 +96,7 @@ TEST(EventFlow, ClaimsThroughTheScreensReachTheServiceAndSurviveARestart) {
   fs::create_directories(dir);
 
   RunGame(dir, backend.Endpoint(), [](FlowDriver* d) {
+    d->diagnose = DiagnosePass;
     auto& seen = d->seen;
     auto frames = std::make_shared<int>(0);
     auto after = [frames](int n) {

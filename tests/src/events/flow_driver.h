@@ -1,0 +1,144 @@
+#pragma once
+// The driver of the events' play-through tests: the game boots headless in a child process
+// against the fake data service and a script of steps runs on its frames, each retried every
+// frame until it answers true; what the steps saw goes to a file the parent reads back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/host/host.h"
+#include "engine/loop/loop.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/widgets.h"
+#include "src/app/GameObjectSp.h"
+#include "src/app/LoadController.h"
+#include "src/app/StartTypes.h"
+#include "src/app/UIMananger.h"
+#include "tests/src/start/fork_run.h"
+
+namespace brelm::flow {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+// Every object of the scene's trees, `root` first.
+inline void Walk(GameObject* root, std::vector<GameObject*>& out) {
+  out.push_back(root);
+  for (GameObject* c : root->children()) Walk(c, out);
+}
+inline std::vector<GameObject*> All(GameObject* root = nullptr) {
+  std::vector<GameObject*> out;
+  if (root) {
+    Walk(root, out);
+  } else {
+    for (GameObject* r : engine::World::Get().Roots()) Walk(r, out);
+  }
+  return out;
+}
+
+inline bool MaskUp() {
+  for (GameObject* m : All())
+    if (m->name() == "UpMaskBtn" && m->activeInHierarchy()) return true;
+  return false;
+}
+
+// Taps the button `name` under `root` when it is shown and no mask is up.
+inline bool Tap(GameObject* root, const char* name) {
+  GameObject* o = root ? GameObjectSp::FindGameObject(root, name) : nullptr;
+  auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+  if (!b || !o->activeInHierarchy() || !b->IsInteractable() || MaskUp()) return false;
+  b->onClick.Invoke();
+  return true;
+}
+
+inline GameObject* Panel(const char* name) {
+  UIPanel* p = UIMananger::Instance().Created(name);
+  return p && p->gameObject()->activeInHierarchy() ? p->gameObject() : nullptr;
+}
+
+inline bool On(const char* name) { return UIMananger::Instance().GetPeekUIPanel() == name; }
+
+inline bool Settled() {
+  return !LoadController::Instance().IS_LOADING && On("UIMainControl") && !MaskUp();
+}
+
+struct Step {
+  const char* what;
+  std::function<bool()> run;
+};
+
+class FlowDriver : public engine::Component {
+ public:
+  std::string out;
+  std::vector<Step> steps;
+  std::map<std::string, std::string> seen;
+  // Runs every frame before the step (the tests' shared clock).
+  std::function<void()> everyFrame;
+  // Adds what a stuck step should tell.
+  std::function<void(std::map<std::string, std::string>&)> diagnose;
+
+ protected:
+  void Update() override {
+    if (everyFrame) everyFrame();
+    if (next_ < steps.size() && steps[next_].run()) {
+      seen["done"] = steps[next_].what;
+      ++next_;
+      wait_ = 0;
+    } else if (next_ < steps.size() && ++wait_ > 60 * 20) {
+      seen["stuck"] = steps[next_].what;
+      seen["stuck_peek"] = UIMananger::Instance().GetPeekUIPanel();
+      for (GameObject* m : All())
+        if (m->name() == "UpMaskBtn" && m->activeInHierarchy()) seen["stuck_mask"] += GameObjectSp::FindParentPath(m) + ";";
+      if (diagnose) diagnose(seen);
+      next_ = steps.size();
+    }
+    if (next_ == steps.size()) engine::Loop::Get().Quit();
+    std::ofstream f(out);
+    for (auto& [k, v] : seen) f << k << " " << v << "\n";
+  }
+
+ private:
+  size_t next_ = 0;
+  int wait_ = 0;
+};
+
+inline std::map<std::string, std::string> ReadSeen(const fs::path& file) {
+  std::map<std::string, std::string> seen;
+  std::ifstream in(file);
+  for (std::string k, v; in >> k;) {
+    std::getline(in, v);
+    seen[k] = v.empty() ? "" : v.substr(1);
+  }
+  return seen;
+}
+
+// Boots the game in a child against `endpoint` with its data in `dir` and runs the script;
+// `before` runs in the child before the boot.
+inline void RunGame(const fs::path& dir, const std::string& endpoint,
+                    std::function<std::vector<Step>(FlowDriver*)> script, std::function<void()> before = {}) {
+  testing::RunInChild([&] {
+    engine::HostOptions options;
+    options.headless = true;
+    options.frames = 240 * 60;  // an upper bound: the driver quits when its script is done
+    options.dataDir = dir.string();
+    EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
+      engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
+      if (before) before();
+      BootGame();
+      auto* obj = GameObject::Create("FlowDriver");
+      engine::DontDestroyOnLoad(obj);
+      auto* d = obj->AddComponent<FlowDriver>();
+      d->out = (dir / "driver.txt").string();
+      d->steps = script(d);
+    }), 0);
+  });
+}
+
+}  // namespace brelm::flow

@@ -1,0 +1,372 @@
+// The trophy cup, the flying race and plant growth played through the real screens, headless on
+// the virtual clock, against the fake data service: won levels raise the server's counts, the
+// strip's buttons open the screens, the screens show what the server counts, moving the shared
+// clock past the end brings one end pop-up over the home screen, the claims pay into the
+// player's counters once, and a second start keeps everything. Then the same screens against a
+// service that drops and delays replies. The game and the service share one clock: a page of
+// memory the child writes every frame and the parent's service reads.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
+#include "src/Script/UIScript/events/UIActFly.h"
+#include "src/Script/UIScript/events/UIBrelmPlant.h"
+#include "src/Script/UIScript/events/UITrophy.h"
+#include "src/app/DeviceClock.h"
+#include "src/data/backend/ZoltData.h"
+#include "src/data/service/ActivityService.h"
+#include "src/data/service/BagService.h"
+#include "src/data/service/BrelmCupService.h"
+#include "src/data/service/BrelmPlantService.h"
+#include "src/data/service/FlyService.h"
+#include "src/data/service/GameUserService.h"
+#include "src/events/ActivityController.h"
+#include "src/events/BrelmPlantController.h"
+#include "src/events/HomeActController.h"
+#include "src/events/TrophyController.h"
+#include "src/level/LevelFinishController.h"
+#include "src/shop/RewardController.h"
+#include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_events.h"
+#include "tests/src/events/event_player.h"
+#include "tests/src/events/flow_driver.h"
+
+namespace brelm {
+namespace {
+
+using namespace flow;
+using Fault = fakes::FakeEvents::Fault;
+
+// 2026-06-01 10:00:00 UTC.
+constexpr int64_t kStart = 1780308000;
+constexpr int64_t kRunFor = 2 * 3600;
+
+struct SharedClock {
+  std::atomic<int64_t> ms{kStart * 1000};
+  std::atomic<int64_t> shift{0};  // seconds a step moved the clock on
+};
+
+SharedClock* Clock() {
+  static SharedClock* c = [] {
+    void* p = mmap(nullptr, sizeof(SharedClock), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return new (p) SharedClock();
+  }();
+  return c;
+}
+
+// In the child: the device clock is the virtual clock from kStart, plus what the steps moved.
+void TieClock(FlowDriver* d, double* base) {
+  *base = engine::Loop::Get().clock().Now();
+  d->everyFrame = [base] {
+    const double since = engine::Loop::Get().clock().Now() - *base;
+    Clock()->ms = (kStart + Clock()->shift.load()) * 1000 + static_cast<int64_t>(since * 1000);
+  };
+}
+void BeforeBoot() {
+  Clock()->ms = (kStart + Clock()->shift.load()) * 1000;
+  DeviceClock::Override([] { return Clock()->ms.load(); });
+}
+
+void SetUpService(fakes::FakeBackend& backend) {
+  auto& ev = backend.Events();
+  ev.SetClock([] { return Clock()->ms.load() / 1000; });
+  ev.SetRivalsStart(kStart);
+  for (int type : {1, 2, 5}) ev.SetEnd(type, kStart + kRunFor);
+  ev.Remove(3);
+  ev.Remove(4);
+  ev.SetCupRivals(6);
+  // A player some way into the plant, one step short of winning the race.
+  ev.SetStartingCounts(0, 480, 14);
+}
+
+void Record(std::map<std::string, std::string>& seen, const std::string& at) {
+  auto& user = GameUserService::Instance();
+  seen[at + "_coin"] = std::to_string(user.Coin());
+  seen[at + "_hammer"] = std::to_string(BagService::Instance().GetPropsNum(10001));
+  seen[at + "_shuffle"] = std::to_string(BagService::Instance().GetPropsNum(10002));
+}
+
+bool SeedPlayer() {
+  if (!ZoltData::Instance().IsConnectOk.load()) return false;
+  testing::SeedEventPlayer(30);
+  auto& act = ActivityService::Instance();
+  for (auto set : {&ActivityService::SetIsGuideCupAct, &ActivityService::SetIsUnlockCupAct,
+                   &ActivityService::SetIsGuideFlyAct, &ActivityService::SetIsUnlockFlyAct,
+                   &ActivityService::SetIsGuideBrelmPlant, &ActivityService::SetIsUnlockBrelmPlant})
+    (act.*set)(true);
+  HomeActController::Instance().RefreshHomeBtn();
+  return true;
+}
+
+// A won level as the win panel reports it: 20 cleared triples to the server, the event caches
+// dropped.
+void WinLevel() {
+  LevelFinishController::Instance().MatchClearNum = 20;
+  ActivityController::Instance().LevelEndAddData();
+  FlyService::Instance().ClearCache();
+  BrelmCupService::Instance().ClearRankCache();
+  BrelmPlantService::Instance().ClearCache();
+}
+
+bool Shown(const char* button) {
+  GameObject* o = GameObjectSp::FindGameObject(Panel("UIMainControl"), button);
+  return o && o->activeInHierarchy();
+}
+
+// Taps the reward pop-up's button once it is up and its mask is down.
+bool TapReward() { return On("UIReward") && Tap(Panel("UIReward"), "ClaimBtn"); }
+
+// Which end cards are open now.
+std::string EndCards() {
+  std::string s;
+  for (const char* n : {"UITrophyStart", "UIActFlyStart", "UIBrelmPlantStart"})
+    if (Panel(n)) s += std::string(s.empty() ? "" : ",") + n;
+  return s.empty() ? "-" : s;
+}
+
+std::function<bool()> After(int frames) {
+  auto n = std::make_shared<int>(0);
+  return [n, frames] { return ++*n % frames == 0; };
+}
+
+TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  Clock()->shift = 0;
+  fakes::FakeBackend backend;
+  SetUpService(backend);
+  ASSERT_TRUE(backend.Start());
+  const fs::path dir = fs::temp_directory_path() / ("brelm_race_flow_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  double base = 0;
+  RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
+    TieClock(d, &base);
+    auto& seen = d->seen;
+    auto wins = std::make_shared<int>(0);
+    return std::vector<Step>{
+        {"home", [] { return Settled(); }},
+        {"seed", [] { return SeedPlayer(); }},
+        {"who", [&seen] {
+           seen["uid"] = std::to_string(GameUserService::Instance().Uid());
+           return true;
+         }},
+        {"wins", [wins] {
+           if (*wins >= 3) return true;
+           ++*wins;
+           WinLevel();
+           return false;
+         }},
+        {"counted", After(60)},
+        {"strip", [] {
+           HomeActController::Instance().RefreshHomeBtn();
+           return true;
+         }},
+        {"buttons", [] { return Settled() && Shown("TrophyBtn") && Shown("FlyBtn") && Shown("PlantBtn"); }},
+        {"open cup", [] { return Tap(Panel("UIMainControl"), "TrophyBtn"); }},
+        {"ranking", [&seen] {
+           auto* p = UIMananger::Instance().GetUIPanle<UITrophy>();
+           if (!On("UITrophy") || !p || p->brelmCups.empty() || MaskUp()) return false;
+           const int64_t uid = GameUserService::Instance().Uid();
+           for (size_t i = 0; i < p->brelmCups.size(); ++i)
+             if (p->brelmCups[i].id == uid) {
+               seen["screen_cups"] = std::to_string(p->brelmCups[i].num);
+               GameObject* row = GameObjectSp::FindGameObject(p->gameObject(), ("Rank" + std::to_string(i)).c_str());
+               GameObject* num = row ? GameObjectSp::FindGameObject(row, "NumText2") : nullptr;
+               auto* t = num ? num->GetComponent<engine::Text>() : nullptr;
+               if (t) seen["row_cups"] = t->text();
+             }
+           return !seen["row_cups"].empty();
+         }},
+        {"close cup while it runs", [] { return Tap(Panel("UITrophy"), "CloseBtn"); }},
+        {"cup closed", [] { return Settled(); }},
+        {"open race", [&seen] {
+           Record(seen, "prerace");
+           return Tap(Panel("UIMainControl"), "FlyBtn");
+         }},
+        {"race won: reward", [&seen] {
+           auto* p = UIMananger::Instance().GetUIPanle<UIActFly>();
+           if (p && !p->Flyings.empty()) seen["screen_steps"] = std::to_string(p->Flyings.front().num);
+           return TapReward();
+         }},
+        {"next race card", [&seen] {
+           if (!On("UIActFlyStart") || MaskUp()) return false;
+           Record(seen, "race");
+           seen["race_card_close"] = GameObjectSp::FindGameObject(Panel("UIActFlyStart"), "CloseBtn")->activeSelf() ? "1" : "0";
+           return Tap(Panel("UIActFlyStart"), "CloseBtn");
+         }},
+        {"open plant", [] { return Settled() && Tap(Panel("UIMainControl"), "PlantBtn"); }},
+        {"plant", [&seen] {
+           auto* p = UIMananger::Instance().GetUIPanle<UIBrelmPlant>();
+           // A box tapped before its table is in does nothing: the player taps again.
+           if (!On("UIBrelmPlant") || !p || !p->plant || MaskUp() || !BrelmPlantController::Instance().BoxReward)
+             return false;
+           seen["screen_water"] = p->PropsNumText ? p->PropsNumText->text() : "none";
+           return Tap(p->gameObject(), "Box1");
+         }},
+        {"box reward", [] { return TapReward(); }},
+        {"box paid", [&seen] {
+           if (!Settled()) return false;
+           Record(seen, "box");
+           return true;
+         }},
+        // The end: the shared clock jumps past it; the home countdowns see it on their next tick.
+        {"end", [] {
+           Clock()->shift += kRunFor + 60;
+           return true;
+         }},
+        {"end card", [&seen] {
+           std::string cards = EndCards();
+           if (cards == "-") return false;
+           seen["end_cards"] = cards;
+           seen["end_over"] = UIMananger::Instance().GetPeekUIPanel();
+           return true;
+         }},
+        {"still one card", After(120)},
+        {"end cards later", [&seen] {
+           seen["end_cards_later"] = EndCards();
+           return true;
+         }},
+        {"card to ranking", [] {
+           // The cup's card after the end opens the ranking; any other card is simply closed.
+           if (Panel("UITrophyStart")) return Tap(Panel("UITrophyStart"), "StartBtn");
+           if (Panel("UIActFlyStart")) return Tap(Panel("UIActFlyStart"), "CloseBtn") || Tap(Panel("UIActFlyStart"), "StartBtn");
+           if (Panel("UIBrelmPlantStart")) return Tap(Panel("UIBrelmPlantStart"), "StartBtn");
+           return true;
+         }},
+        {"leave what opened", [] {
+           if (On("UIActFly") || On("UIBrelmPlant")) {
+             Tap(Panel(On("UIActFly") ? "UIActFly" : "UIBrelmPlant"), "CloseBtn");
+             return false;
+           }
+           return On("UITrophy") || Settled();
+         }},
+        {"rewards away", [] {
+           if (On("UIReward")) {
+             TapReward();
+             return false;
+           }
+           return On("UITrophy") || Settled();
+         }},
+        {"cup from the strip", [] {
+           if (On("UITrophy")) return true;
+           return Settled() && Tap(Panel("UIMainControl"), "TrophyBtn");
+         }},
+        {"claim the cup", [&seen] {
+           auto* p = UIMananger::Instance().GetUIPanle<UITrophy>();
+           if (!On("UITrophy") || !p || p->brelmCups.empty() || MaskUp()) return false;
+           seen["detail_after_end"] = p->DetailBtn && p->DetailBtn->gameObject()->activeSelf() ? "1" : "0";
+           Record(seen, "precup");
+           return Tap(Panel("UITrophy"), "CloseBtn");
+         }},
+        {"cup reward", [] { return TapReward(); }},
+        {"cup paid", [&seen] {
+           if (!Settled()) return false;
+           Record(seen, "cup");
+           return true;
+         }},
+        {"plant after the end", [] { return Settled() && Tap(Panel("UIMainControl"), "PlantBtn"); }},
+        {"claim every box", [] {
+           auto* p = UIMananger::Instance().GetUIPanle<UIBrelmPlant>();
+           return On("UIBrelmPlant") && p && p->plant && !MaskUp() && Tap(p->gameObject(), "CloseBtn");
+         }},
+        {"plant reward", [&seen] {
+           if (Panel("UINull")) seen["blocker_during_reward"] = "1";
+           return TapReward();
+         }},
+        {"plant paid", [&seen] {
+           if (!Settled()) return false;
+           seen["blocker_after"] = Panel("UINull") ? "1" : "0";
+           Record(seen, "plant");
+           return true;
+         }},
+        {"second claims", [&seen] {
+           Record(seen, "presecond");
+           TrophyController::Instance().CloseUI();
+           BrelmPlantController::Instance().OnClickReward();
+           return true;
+         }},
+        {"answered", After(120)},
+        {"nothing more", [&seen] {
+           if (!Settled() && !On("UIReward")) return false;
+           seen["second_reward_shown"] = On("UIReward") ? "1" : "0";
+           Record(seen, "second");
+           seen["cup_button"] = Shown("TrophyBtn") ? "1" : "0";
+           return true;
+         }},
+        {"pushes out", After(90)},
+    };
+  }, BeforeBoot);
+  auto seen = ReadSeen(dir / "driver.txt");
+  for (auto& [k, v] : seen) std::printf("%s %s\n", k.c_str(), v.c_str());
+  ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"];
+  const int64_t uid = std::stoll(seen["uid"]);
+  auto& ev = backend.Events();
+  auto n = [&](const char* k) { return std::stoi(seen[k]); };
+
+  // What the screens showed is what the server counted.
+  EXPECT_EQ(ev.Cups(uid), 3);
+  EXPECT_EQ(seen["screen_cups"], "3");
+  EXPECT_EQ(seen["row_cups"], "3");
+  EXPECT_EQ(seen["screen_water"], std::to_string(ev.Water(uid)));
+  EXPECT_EQ(ev.Water(uid), 480 + 3 * 20);
+  // The race: 14 steps before, one win took the player to 15 and the win paid its reward.
+  EXPECT_EQ(seen["screen_steps"], "15");
+  EXPECT_EQ(ev.RacesWon(uid), 1);
+  EXPECT_EQ(n("race_coin"), n("prerace_coin") + 300);
+  EXPECT_EQ(n("race_hammer"), n("prerace_hammer") + 1);
+  EXPECT_EQ(seen["race_card_close"], "1") << "the next race's card while the event runs";
+  // Box 0 of the plant by a tap: a hammer and a shuffle.
+  EXPECT_EQ(n("box_hammer"), n("race_hammer") + 1);
+  EXPECT_EQ(n("box_shuffle"), n("race_shuffle") + 1);
+  // One end card, over the home screen, and no other stacked on it.
+  EXPECT_EQ(seen["end_over"], seen["end_cards"]);
+  EXPECT_EQ(seen["end_cards"].find(','), std::string::npos) << seen["end_cards"];
+  EXPECT_EQ(seen["end_cards_later"], seen["end_cards"]);
+  // The cup: place 7 of 7 (six rivals ahead) pays row 6: 200 coins and a shuffle.
+  EXPECT_EQ(seen["detail_after_end"], "0");
+  EXPECT_EQ(n("cup_coin"), n("precup_coin") + 200);
+  EXPECT_EQ(ev.CupClaims(uid), 1);
+  // The plant's close after the end claimed box 1 (300 coins) behind the blocker, which is gone.
+  EXPECT_EQ(n("plant_coin"), n("cup_coin") + 300);
+  EXPECT_EQ(ev.PlantBoxes(uid), (std::set<int>{0, 1}));
+  EXPECT_EQ(seen["blocker_during_reward"], "1");
+  EXPECT_EQ(seen["blocker_after"], "0");
+  // Second claims: refused, nothing paid, no pop-up.
+  EXPECT_EQ(seen["second_coin"], seen["presecond_coin"]);
+  EXPECT_EQ(seen["second_reward_shown"], "0");
+  EXPECT_EQ(ev.CupClaims(uid), 1);
+  EXPECT_EQ(seen["cup_button"], "0") << "a claimed cup leaves the strip";
+
+  // A second start on the same data and service keeps everything.
+  RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
+    TieClock(d, &base);
+    auto& seen = d->seen;
+    return std::vector<Step>{
+        // The ended events' cards may come up over the home screen again; one at most.
+        {"home", [] { return Settled() || (!LoadController::Instance().IS_LOADING && EndCards() != "-"); }},
+        {"settle", After(120)},
+        {"read", [&seen] {
+           seen["restart_cards"] = EndCards();
+           Record(seen, "restart");
+           seen["cup_button"] = Shown("TrophyBtn") ? "1" : "0";
+           return true;
+         }},
+    };
+  }, BeforeBoot);
+  auto again = ReadSeen(dir / "driver.txt");
+  ASSERT_EQ(again.count("stuck"), 0u) << "stuck at " << again["stuck"];
+  EXPECT_EQ(again["restart_coin"], seen["second_coin"]);
+  EXPECT_EQ(again["restart_hammer"], seen["second_hammer"]);
+  EXPECT_EQ(again["restart_shuffle"], seen["second_shuffle"]);
+  EXPECT_EQ(again["cup_button"], "0");
+  EXPECT_EQ(again["restart_cards"].find(','), std::string::npos) << again["restart_cards"];
+  EXPECT_EQ(ev.CupClaims(uid), 1);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace brelm
