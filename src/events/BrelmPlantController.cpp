@@ -131,8 +131,10 @@ void BrelmPlantController::ClaimAll() {
           if (!RewardController::Instance().RewardList.empty()) {
             ServerEventReward::Push(changed);
             RedDots();
-            ui.ShowByName("UINull");
-            ServerEventReward::Show([] { UIMananger::Instance().HideByName("UINull"); }, kPanel);
+            // The pop-up goes over the blocker, never under it: it opens once the blocker is up.
+            ui.ShowByName("UINull", [](UIPanel*) {
+              ServerEventReward::Show([] { UIMananger::Instance().HideByName("UINull"); }, kPanel);
+            });
           } else {
             ui.HideByName(kPanel);
           }

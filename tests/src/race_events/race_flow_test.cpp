@@ -9,8 +9,10 @@
 #include <sys/mman.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "src/Script/UIScript/events/UIActFly.h"
 #include "src/Script/UIScript/events/UIBrelmPlant.h"
@@ -25,6 +27,7 @@
 #include "src/data/service/GameUserService.h"
 #include "src/events/ActivityController.h"
 #include "src/events/BrelmPlantController.h"
+#include "src/events/FlyController.h"
 #include "src/events/HomeActController.h"
 #include "src/events/TrophyController.h"
 #include "src/level/LevelFinishController.h"
@@ -47,6 +50,8 @@ constexpr int64_t kRunFor = 2 * 3600;
 struct SharedClock {
   std::atomic<int64_t> ms{kStart * 1000};
   std::atomic<int64_t> shift{0};  // seconds a step moved the clock on
+  std::atomic<int> calm{0};       // the chaos run asks the service to behave again
+  std::atomic<int> window{0};     // 1 while a step counts the requests, 2 after
 };
 
 SharedClock* Clock() {
@@ -365,6 +370,237 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   EXPECT_EQ(again["cup_button"], "0");
   EXPECT_EQ(again["restart_cards"].find(','), std::string::npos) << again["restart_cards"];
   EXPECT_EQ(ev.CupClaims(uid), 1);
+  fs::remove_all(dir);
+}
+
+// One pass over the three screens: whatever is on top is handled, else the next strip button is
+// tapped. Answers true when a round of `rounds` passes is done.
+std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen) {
+  auto pass = std::make_shared<int>(0);
+  auto waited = std::make_shared<int>(0);
+  return [pass, waited, rounds, seen] {
+    if (*pass >= rounds) return true;
+    if (MaskUp() || LoadController::Instance().IS_LOADING) return false;
+    // A screen waiting for the service gets half a second before it is left.
+    if (++*waited < 30) return false;
+    *waited = 0;
+    if (TapReward()) {
+      (*seen)["rewards_tapped"] = std::to_string(std::stoi((*seen)["rewards_tapped"].empty() ? "0" : (*seen)["rewards_tapped"]) + 1);
+      return false;
+    }
+    for (const char* card : {"UITrophyStart", "UIActFlyStart", "UIBrelmPlantStart"})
+      if (On(card)) {
+        if (!Tap(Panel(card), "StartBtn")) Tap(Panel(card), "CloseBtn");
+        return false;
+      }
+    if (On("UIBrelmPlant")) {
+      GameObject* p = Panel("UIBrelmPlant");
+      if (!Tap(p, "Box2") && !Tap(p, "Box3")) Tap(p, "CloseBtn");
+      Tap(p, "CloseBtn");
+      return false;
+    }
+    for (const char* screen : {"UITrophy", "UIActFly"})
+      if (On(screen)) {
+        Tap(Panel(screen), "CloseBtn");
+        return false;
+      }
+    if (!On("UIMainControl")) {
+      (*seen)["odd_top"] += UIMananger::Instance().GetPeekUIPanel() + ";";
+      return false;
+    }
+    const char* buttons[] = {"TrophyBtn", "FlyBtn", "PlantBtn"};
+    const char* b = buttons[*pass % 3];
+    if (Shown(b)) Tap(Panel("UIMainControl"), b);
+    ++*pass;
+    return false;
+  };
+}
+
+TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  Clock()->shift = 0;
+  Clock()->calm = 0;
+  fakes::FakeBackend backend;
+  SetUpService(backend);
+  fakes::FakeBackend::Chaos chaos;
+  chaos.drop_connection = 0.12;
+  chaos.max_delay = std::chrono::milliseconds(700);
+  chaos.seed = 11;
+  backend.SetChaos(chaos);
+  ASSERT_TRUE(backend.Start());
+  // The child says when to behave again; the service is the parent's.
+  std::atomic<bool> stop{false};
+  std::thread calm([&] {
+    while (!stop && !Clock()->calm) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (Clock()->calm) backend.SetChaos({});
+  });
+  const fs::path dir = fs::temp_directory_path() / ("brelm_race_chaos_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  double base = 0;
+  RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
+    TieClock(d, &base);
+    auto& seen = d->seen;
+    auto wins = std::make_shared<int>(0);
+    return std::vector<Step>{
+        {"home", [] { return Settled(); }},
+        {"seed", [] { return SeedPlayer(); }},
+        {"before", [&seen] {
+           seen["uid"] = std::to_string(GameUserService::Instance().Uid());
+           Record(seen, "start");
+           return true;
+         }},
+        {"wins", [wins] {
+           if (*wins >= 3) return true;
+           ++*wins;
+           WinLevel();
+           return false;
+         }},
+        {"counted", After(60)},
+        {"strip", [] {
+           HomeActController::Instance().RefreshHomeBtn();
+           return true;
+         }},
+        {"play while it runs", Sweep(3, &seen)},
+        {"play on", Sweep(3, &seen)},
+        {"and on", Sweep(3, &seen)},
+        {"end", [] {
+           Clock()->shift += kRunFor + 60;
+           return true;
+         }},
+        {"claim after the end", Sweep(3, &seen)},
+        {"claim on", Sweep(3, &seen)},
+        {"and on after the end", Sweep(3, &seen)},
+        {"last round", Sweep(3, &seen)},
+        {"calm", [] {
+           Clock()->calm = 1;
+           return true;
+         }},
+        // With the service behaving, every screen comes back to the home screen or an end card.
+        {"settle", [&seen] {
+           if (TapReward()) return false;
+           for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart",
+                                      "UIActFlyStart", "UIBrelmPlantStart"})
+             if (On(screen)) {
+               Tap(Panel(screen), "CloseBtn");
+               return false;
+             }
+           if (!Settled()) return false;
+           seen["blocker"] = Panel("UINull") ? "1" : "0";
+           seen["wait"] = Panel("UIWait") ? "1" : "0";
+           return true;
+         }},
+        {"replies in", After(240)},
+        {"read", [&seen] {
+           if (!Settled()) return false;
+           Record(seen, "end");
+           return true;
+         }},
+    };
+  }, BeforeBoot);
+  stop = true;
+  calm.join();
+  auto seen = ReadSeen(dir / "driver.txt");
+  for (auto& [k, v] : seen) std::printf("%s %s\n", k.c_str(), v.c_str());
+  std::printf("dropped %llu\n", static_cast<unsigned long long>(backend.DroppedConnections()));
+  ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"] << " over " << seen["stuck_peek"];
+  EXPECT_EQ(seen["blocker"], "0");
+  EXPECT_EQ(seen["wait"], "0");
+  EXPECT_GT(backend.DroppedConnections(), 0u) << "the run saw no dropped connection";
+
+  // Every claim the service granted was paid exactly once: the coins the player gained are the
+  // coins of the claims the service counted.
+  const int64_t uid = std::stoll(seen["uid"]);
+  auto& ev = backend.Events();
+  const int cupRows[] = {1000, 800, 600, 400, 300, 250, 200, 150, 100, 80};
+  int expected = ev.RacesWon(uid) * 300;
+  if (ev.CupClaims(uid) == 1) {
+    const int place = ev.CupPlace(uid);
+    if (place >= 0 && place < 10) expected += cupRows[place];
+  }
+  const auto boxes = ev.PlantBoxes(uid);
+  if (boxes.count(1)) expected += 300;
+  if (boxes.count(2)) expected += 800;
+  EXPECT_LE(ev.CupClaims(uid), 1);
+  EXPECT_EQ(std::stoi(seen["end_coin"]) - std::stoi(seen["start_coin"]), expected)
+      << "races won " << ev.RacesWon(uid) << ", cup claims " << ev.CupClaims(uid) << ", boxes " << boxes.size();
+  fs::remove_all(dir);
+}
+
+TEST(RaceFlow, TheRacesEndCardAsksTheServiceOnlyWhenTheAnswerCanHaveChanged) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  Clock()->shift = 0;
+  Clock()->window = 0;
+  fakes::FakeBackend backend;
+  SetUpService(backend);
+  // A player who never raced: the service has no race for them, so nothing is cached and every
+  // judge of the strip asks again.
+  backend.Events().SetStartingCounts(0, 0, 0);
+  ASSERT_TRUE(backend.Start());
+  // The requests of the minute the card stays open, counted by the parent's service.
+  std::atomic<bool> stop{false};
+  size_t at_open = 0, at_close = 0, rank_open = 0, rank_close = 0;
+  std::thread count([&] {
+    while (!stop && Clock()->window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    at_open = backend.Requests().size();
+    rank_open = backend.CountOf("FlyingService.Rank");
+    while (!stop && Clock()->window == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    at_close = backend.Requests().size();
+    rank_close = backend.CountOf("FlyingService.Rank");
+  });
+  const fs::path dir = fs::temp_directory_path() / ("brelm_race_card_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  double base = 0;
+  RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
+    TieClock(d, &base);
+    auto& seen = d->seen;
+    return std::vector<Step>{
+        {"home", [] { return Settled(); }},
+        {"seed", [] { return SeedPlayer(); }},
+        {"end", [] {
+           Clock()->shift += kRunFor + 60;
+           return true;
+         }},
+        {"quiet", After(180)},
+        {"cards away", [] {
+           // Put away, unclaimed: only the race's card is watched here.
+           for (const char* card : {"UITrophyStart", "UIActFlyStart", "UIBrelmPlantStart"})
+             if (Panel(card)) UIMananger::Instance().HideByName(card);
+           return Settled();
+         }},
+        {"open the ended card", [] {
+           FlyController::Instance().OpenEndUI();
+           return true;
+         }},
+        {"card up", [] { return On("UIActFlyStart") && !MaskUp(); }},
+        {"count", [] {
+           Clock()->window = 1;
+           return true;
+         }},
+        // A minute, in quarters (a step may wait 20 s at most).
+        {"15 s", After(15 * 60)},
+        {"30 s", After(15 * 60)},
+        {"45 s", After(15 * 60)},
+        {"60 s", After(15 * 60)},
+        {"stop counting", [&seen] {
+           Clock()->window = 2;
+           seen["still_open"] = On("UIActFlyStart") ? "1" : "0";
+           return true;
+         }},
+        {"counted", After(30)},
+    };
+  }, BeforeBoot);
+  stop = true;
+  count.join();
+  auto seen = ReadSeen(dir / "driver.txt");
+  ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"];
+  EXPECT_EQ(seen["still_open"], "1");
+  std::printf("a minute of the ended race card: %zu requests, %zu of them FlyingService.Rank\n",
+              at_close - at_open, rank_close - rank_open);
+  // Once when the end is seen, then at most every ten seconds: seven judges of the strip.
+  EXPECT_LE(rank_close - rank_open, 7u);
   fs::remove_all(dir);
 }
 
