@@ -14,6 +14,8 @@
 #include "src/app/GlobalUtil.h"
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
+#include "src/app/TimeUtil.h"
+#include "src/data/service/GameUserService.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/ActivityService.h"
 #include "tests/fakes/fake_backend.h"
@@ -87,8 +89,11 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
   events.Remove(3);
   events.Remove(4);
   // A name that looks like markup shows as typed.
-  events.SetRivalNames({"Mara", "<b>Tobi</b>", "Lena", "Yusuf", "Aiko", "Pedro", "Ines", "Oskar"});
-  events.SetStartingCounts(17, 560);
+  events.SetRivalNames({"Mara", "<b>Tobi</b>", "Lena", "Yusuf", "Aiko", "Pedro", "Ines", "Oskar",
+                        "Nadia", "Chen", "Rosa", "Emil", "Farah", "Ivo", "Jade", "Kofi", "Lotte",
+                        "Milan", "Noor", "Pia"});
+  // Third by cups: the player's own row shows among the medals.
+  events.SetStartingCounts(24, 560);
   if (!backend.Start()) return {};
   const std::string endpoint = backend.Endpoint();
   return RenderInChild({shot.name, work_dir, shot.locale, "the event screen did not come up"}, [&] {
@@ -99,6 +104,10 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
     if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
     testing::SeedEventPlayer(30);
+    // No unlimited energy and a full bar: the HUD shows no countdown, whatever the wait for the
+    // service cost in frames.
+    TimeUtil::SetFreeEnergyTime(DateTime::FromUnixToLocal(kShotNow - 60).ToString());
+    GameUserService::Instance().SetEnergy(TimeUtil::MaxPhyNum, "golden");
     auto& act = ActivityService::Instance();
     act.SetIsGuideCupAct(true);
     act.SetIsUnlockCupAct(true);
