@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/Script/UIScript/events/UITrophy.h"
+#include "src/app/UIMananger.h"
 #include "src/data/service/BagService.h"
 #include "src/data/service/LevelService.h"
 #include "src/events/BrelmPlantController.h"
@@ -347,6 +348,17 @@ TEST_F(RaceClaims, BadSchedulesAndRankingsLogAndShowWhatTheyCan) {
   EXPECT_EQ((*rank)[1].nickName, "<color=red>Max</color>");
   EXPECT_EQ(UITrophy::ShownRows(*rank, kUid, UITrophy::kMaxRows).size(), UITrophy::kMaxRows + 1)
       << "the head, and the player's own row from far down";
+}
+
+TEST_F(RaceClaims, EndPopUpsAskNothingUnlessTheHomeScreenIsOnTop) {
+  ASSERT_NE(UIMananger::Instance().GetPeekUIPanel(), UIMananger::kMainControl);
+  Shift(kHour + 1);
+  const size_t before = backend_->Requests().size();
+  TrophyController::Instance().JudgeIsPop();
+  FlyController::Instance().JudgeIsPop();
+  BrelmPlantController::Instance().JudgeIsPop();
+  Quiet();
+  EXPECT_EQ(backend_->Requests().size(), before);
 }
 
 }  // namespace
