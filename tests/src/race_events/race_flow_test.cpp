@@ -294,7 +294,8 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
            BrelmPlantController::Instance().OnClickReward();
            return true;
          }},
-        {"answered", After(120)},
+        {"sent", After(30)},
+        {"answered", [] { return ZoltData::Instance().PendingCount() == 0; }},
         {"nothing more", [&seen] {
            if (!Settled() && !On("UIReward")) return false;
            seen["second_reward_shown"] = On("UIReward") ? "1" : "0";
@@ -491,9 +492,11 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
            seen["wait"] = Panel("UIWait") ? "1" : "0";
            return true;
          }},
-        {"replies in", After(240)},
+        // Every reply still on its way (late ones from before the calm) is in and handled.
+        {"replies in", [] { return ZoltData::Instance().PendingCount() == 0; }},
+        {"handled", After(120)},
         {"read", [&seen] {
-           if (!Settled()) return false;
+           if (!Settled() || ZoltData::Instance().PendingCount() != 0) return false;
            Record(seen, "end");
            return true;
          }},
