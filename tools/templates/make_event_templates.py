@@ -89,7 +89,8 @@ def card(name):
     body = node("Card", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(880, 1200)),
                 [image(TEX + "card.png", sliced=True)], children)
     fields = {
-        "PopUp": "Card", "UpMaskBtn": "UpMaskBtn",
+        # The cup's rules come up over its ranking without the opening pop.
+        "PopUp": "Card" if name != "UITrophyDetails" else None, "UpMaskBtn": "UpMaskBtn",
         "TimeText": {"ref": "Card/TimeBar/TimeText", "component": "RTLText"} if timed else None,
         "TimeBar": "Card/TimeBar" if timed else None,
         "DescribeText": {"ref": "Card/DescribeText", "component": "RTLText"},
