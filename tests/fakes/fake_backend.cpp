@@ -83,8 +83,9 @@ class FakeBackend::State {
   // Event progress per player.
   std::map<int64_t, int32_t> wins;          // won levels: badge, cup, race and road scores
   std::map<int64_t, int32_t> plant;         // plant progress (triples cleared)
-  std::map<int64_t, std::set<int>> plant_claimed, road_claimed;
-  std::set<int64_t> badge_claimed, cup_claimed, fly_claimed;
+  std::map<int64_t, std::set<int>> plant_claimed;
+  std::set<int64_t> cup_claimed, fly_claimed;
+  TeamEvents team_events;
 
   // The delayed sender.
   struct Pending {
@@ -141,6 +142,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
+  if (auto a = team_events.Handle(uid, cmd, p, users, teams, schedule)) return {a->code, a->msg, a->data, a->silent, a->drop};
   if (cmd == "keep_heart") return OkEmpty();
 
   // ---- pushes ----
@@ -208,39 +210,6 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
 
   // ---- events ----
   if (cmd == "ActiveStateService.Query") return Ok(schedule);
-  if (cmd == "BadgeService.Get") {
-    Json e = Entry(uid, wins[uid]);
-    e["receive"] = badge_claimed.count(uid) > 0;
-    e["receiveTeam"] = badge_claimed.count(uid) > 0;
-    return Ok(e);
-  }
-  if (cmd == "BadgeService.Rank") {
-    int64_t tid = Int(p, "teamId");
-    if (tid != TeamOf(uid)) return Fail(403, "not your team");
-    Json list = Json::array();
-    for (int64_t id : Members(tid)) list.push_back(Entry(id, wins[id]));
-    return Ok(list);
-  }
-  if (cmd == "TeamService.QueryTeamBadge") {
-    std::vector<Json> list;
-    for (auto& [tid, t] : teams) list.push_back(t);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Json& a, const Json& b) { return Int(a, "badge") > Int(b, "badge"); });
-    return Ok(Json(list));
-  }
-  if (cmd == "BadgeService.Receive") {
-    if (!badge_claimed.insert(uid).second) return Fail(409, "already received");
-    Json ranks = Json::object();
-    int64_t tid = TeamOf(uid);
-    if (tid != 0) {
-      ranks["userRank"] = RankAmong(uid, Members(tid));
-      int team_rank = 0;
-      for (auto& [other, t] : teams)
-        if (other != tid && Int(t, "badge") > Int(teams[tid], "badge")) ++team_rank;
-      ranks["teamRank"] = team_rank;
-    }
-    return Ok(ranks);
-  }
   if (cmd == "FlyingService.Rank") {
     Json list = Json::array();
     Json e = Entry(uid, wins[uid]);
@@ -281,36 +250,19 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
     Json boxes(std::vector<int>(plant_claimed[uid].begin(), plant_claimed[uid].end()));
     return Ok(Json{{"TargetNum", plant[uid]}, {"GetBox", boxes}, {"box", boxes.dump()}});
   }
-  if (cmd == "BrelmPlantService.Receive" || cmd == "RoadRaceService.Receive") {
-    bool road = cmd[0] == 'R';
+  if (cmd == "BrelmPlantService.Receive") {
     int index = static_cast<int>(Int(p, "index", -1));
-    int progress = road ? wins[uid] : plant[uid];
-    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
-    bool ok = index >= 0 && index < kBoxes && progress >= (index + 1) * kBoxStep &&
-              claimed.insert(index).second;
-    if (road) return OkText(ok ? "true" : "false");
+    bool ok = index >= 0 && index < kBoxes && plant[uid] >= (index + 1) * kBoxStep &&
+              plant_claimed[uid].insert(index).second;
     return ok ? OkEmpty() : Fail(409, "box not open or already claimed");
   }
-  if (cmd == "BrelmPlantService.ReceiveAll" || cmd == "RoadRaceService.ReceiveAll") {
-    bool road = cmd[0] == 'R';
-    int progress = road ? wins[uid] : plant[uid];
-    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
+  if (cmd == "BrelmPlantService.ReceiveAll") {
+    int progress = plant[uid];
+    auto& claimed = plant_claimed[uid];
     Json got = Json::array();
     for (int i = 0; i < kBoxes; ++i)
       if (progress >= (i + 1) * kBoxStep && claimed.insert(i).second) got.push_back(i);
     return Ok(got);
-  }
-  if (cmd == "RoadRaceService.Get") {
-    Json e = Entry(uid, wins[uid]);
-    e["receive"] = Json(std::vector<int>(road_claimed[uid].begin(), road_claimed[uid].end())).dump();
-    return Ok(e);
-  }
-  if (cmd == "RoadRaceService.Rank") {
-    int64_t tid = Int(p, "teamId");
-    if (tid != TeamOf(uid)) return Fail(403, "not your team");
-    Json list = Json::array();
-    for (int64_t id : tid == 0 ? std::vector<int64_t>{uid} : Members(tid)) list.push_back(Entry(id, wins[id]));
-    return Ok(list);
   }
   if (cmd == "LevelService.GameWin") {
     int64_t cleared = Int(p, "ClearNum", -1);
@@ -575,6 +527,8 @@ void FakeBackend::SetProgress(int64_t uid, int32_t plant_target) {
   state_->plant[uid] = plant_target;
 }
 
+TeamEvents& FakeBackend::TeamEventsFake() { return state_->team_events; }
+
 std::optional<Json> FakeBackend::Pushed(int64_t uid, const std::string& cmd) const {
   std::lock_guard lock(state_->mutex);
   auto u = state_->pushed.find(uid);
@@ -686,6 +640,11 @@ std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, c
     if (chaos.garble > 0) garble = std::bernoulli_distribution(chaos.garble)(state_->rng);
   }
   if (reply.silent) return {};
+  if (reply.drop) {
+    dropped_++;
+    server_->Drop(id);
+    return {};
+  }
   Json out{{"reqId", reqId}, {"cmd", cmd}, {"data", reply.data}, {"count", 0},
            {"code", reply.code}, {"msg", reply.msg}, {"time", NowMs()}};
   std::string frame = Encode(out.dump());

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fakes/fake_team_events.h"
 #include "tests/fakes/fake_ws_server.h"
 
 namespace brelm::fakes {
@@ -38,6 +39,7 @@ class FakeBackend {
     std::string msg;
     std::string data;  // the payload as the data text
     bool silent = false;  // no reply at all
+    bool drop = false;    // drop the connection instead of answering
   };
   // A script for one command: given (user id, param), nullopt lets the normal rules answer.
   using Script = std::function<std::optional<Reply>(int64_t uid, const Json& param)>;
@@ -90,6 +92,8 @@ class FakeBackend {
   void AddGift(const Json& gift);
   void SetSchedule(const Json& list);
   void SetProgress(int64_t uid, int32_t plant_target);
+  // The team badge and road race rules, with their clock and faults.
+  TeamEvents& TeamEventsFake();
   // The last record a push sent under `cmd` for `uid`.
   std::optional<Json> Pushed(int64_t uid, const std::string& cmd) const;
 

@@ -25,6 +25,8 @@
 #include "src/Script/UIScript/events/UIRoadRaceStart.h"
 #include "src/Script/UIScript/events/UITrophy.h"
 #include "src/Script/UIScript/events/UITrophyDetails.h"
+#include "src/Script/UIScript/events/UIActTeam.h"
+#include "src/Script/UIScript/events/UIRoadRace.h"
 
 namespace brelm {
 
@@ -60,6 +62,8 @@ void RegisterEventTypes() {
   Reg<UIPassActive>();
   Reg<UIPassport>();
   Reg<UIPassDetails>();
+  Reg<UIActTeam>();
+  Reg<UIRoadRace>();
 }
 
 }  // namespace brelm

@@ -41,7 +41,7 @@ class UIEventIntro : public UIEffectPanel {
   void RemoveBtnEvent();
 
   // Shows the texts for the entry as it stands now.
-  void RefreshTime();
+  virtual void RefreshTime();
   // The event runs: an entry is known, open, and its end lies ahead.
   bool Running() const;
 
