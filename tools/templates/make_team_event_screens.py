@@ -152,7 +152,7 @@ def race_box(i, x):
         node("FinishImg", rect((1, 0), (1, 0), pos=(-20, 20), size=(56, 56)),
              [image(TEX + "white.png", "#5CB85CFF", sliced=True)], [
             node("Text", STRETCH, [text("✓", 40, WHITE, bold=True, localise=False)])], active=False),
-        node("BoxText", rect((0.5, 0), (0.5, 0), pos=(0, -28), size=(130, 44)),
+        node("BoxText", rect((0.5, 0), (0.5, 0), pos=(0, -22), size=(130, 40)),
              [text("250", 34, BROWN, bold=True, localise=False, wrap=False)]),
     ])
 
@@ -163,19 +163,19 @@ def race_panel():
     left, width = -381, 651
     road = node("Road", rect((0.5, 1), (0.5, 1), pos=(0, -700), size=(1000, 300)),
                 [image(TEX + "card.png", sliced=True)], [
-        node("Strip", rect((0.5, 0.5), (0.5, 0.5), pos=(-40, -10), size=(880, 130)),
+        node("Strip", rect((0.5, 0.5), (0.5, 0.5), pos=(-30, -10), size=(860, 130)),
              [image(TEAM + "road.png", sliced=True)]),
-        node("Fuel", rect((0.5, 0.5), (0.5, 0.5), pos=(-440, -10), size=(90, 90)),
+        node("Fuel", rect((0.5, 0.5), (0.5, 0.5), pos=(-420, -10), size=(76, 76)),
              [image(ICON + "20001.png", preserveAspect=True)]),
         node("Pro", rect((0.5, 0.5), (0.5, 0.5), pos=(left + width / 2, -10), size=(width, 40)),
              [image(TEX + "bar_bg.png", sliced=True),
               {"type": "BoxProShowAnim", "ProRect": "Fill", "MinMaxWidth": [30, width], "ProHeight": 40}], [
             node("Fill", rect((0, 0.5), (0, 0.5), size=(30, 40), pivot=(0, 0.5)),
                  [image(TEX + "bar_fill_yellow.png", sliced=True)], [
-                node("Car", rect((1, 0.5), (1, 0.5), pos=(0, 50), size=(110, 110)),
+                node("Car", rect((1, 0.5), (1, 0.5), pos=(0, 8), size=(96, 96)),
                      [image(TEAM + "car.png", preserveAspect=True)])]),
         ]),
-        node("BoxAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 100), size=(0, 0)), [],
+        node("BoxAnim", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 118), size=(0, 0)), [],
              [race_box(i, x) for i, x in enumerate(xs)]),
         node("Total", rect((0.5, 0), (0.5, 0), pos=(-40, 40), size=(600, 56)), [], [
             node("Label", STRETCH, [text("团队燃料", 40, BROWN, bold=True, wrap=False)])]),
