@@ -1,5 +1,8 @@
 #include "tools/team_event_golden/team_event_shots.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/loop/loop.h"
 #include "src/app/DateTime.h"
 #include "src/app/DeviceClock.h"
@@ -15,7 +18,10 @@
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/RoadRaceService.h"
 #include "src/data/service/TeamService.h"
+#include "src/Script/UIScript/events/UIActTeam.h"
+#include "src/Script/UIScript/events/UIRoadRace.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
+#include "src/ui/BoxFinishShowAnim.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/fakes/fake_backend.h"
@@ -114,7 +120,23 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
     bool shown = false;
     UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
     if (!testing::AdvanceUntil([&] { return shown; }, 5)) return false;
-    // Past the rows' slide-in and the bar's growth.
+    // The replies come in real time: wait until every row (and the boxes) is laid out, then run
+    // the clock past the rows' slide-in and the bar's growth.
+    const size_t rows = std::size(kMembers);
+    auto laidOut = [&] {
+      if (auto* team = UIMananger::Instance().GetUIPanle<UIActTeam>(); team && shot.panel == UIActTeam::kName)
+        return team->Rows().size() == rows;
+      auto* race = UIMananger::Instance().GetUIPanle<UIRoadRace>();
+      BoxFinishShowAnim* box = race ? race->Box(0) : nullptr;
+      return race && race->Rows().size() == rows && box && box->IconAnim && box->IconAnim->gameObject()->activeSelf();
+    };
+    // Frames with a little real time between them, for the socket's worker.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!laidOut()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Loop::Get().Advance(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     Loop::Get().Advance(2.5);
     return true;
   });
