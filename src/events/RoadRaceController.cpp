@@ -44,11 +44,12 @@ void HideNull() {
 }
 
 // UINull swallows taps until the pop-up's continuation lowers it; the race panel goes once the
-// pop-up is up.
+// pop-up is up. The pop-up opens only once the blocker is up: both load their templates on later
+// frames, and a blocker that arrived second would sit over the pop-up for good.
 void ShowRewardPopUp() {
-  auto& ui = UIMananger::Instance();
-  ui.ShowByName(UINull::kName);
-  ui.ShowByName("UIReward", [](UIPanel*) { UIMananger::Instance().HideByName(kRacePanel); });
+  UIMananger::Instance().ShowByName(UINull::kName, [](UIPanel*) {
+    UIMananger::Instance().ShowByName("UIReward", [](UIPanel*) { UIMananger::Instance().HideByName(kRacePanel); });
+  });
 }
 
 }  // namespace

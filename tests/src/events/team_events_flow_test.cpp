@@ -412,5 +412,157 @@ TEST(TeamEventsFlow, BothEventsArePlayedToTheirEndRewardsThroughTheScreens) {
   EXPECT_EQ(ev.RoadClaimed(me), (std::set<int>{0, 1}));
 }
 
+// The calm first start of the chaos run: a team, three wins.
+std::vector<Step> Prepare(Driver* d) {
+  auto& seen = d->seen;
+  return {
+      {"home", [] { return Settled(); }},
+      {"connected", [] { return ZoltData::Instance().IsConnectOk.load(); }},
+      {"seed", [&seen] {
+         testing::SeedEventPlayer(40);
+         auto& act = ActivityService::Instance();
+         act.SetIsUnlockBadgeAct(true);
+         act.SetIsGuideBadgeAct(true);
+         act.SetIsUnlockRoad(true);
+         act.SetIsGuideRoad(true);
+         seen["uid"] = std::to_string(ZoltData::Instance().uid);
+         return true;
+       }},
+      {"found a team", [] {
+         static bool asked = false, done = false;
+         if (!asked) {
+           asked = true;
+           Team t;
+           t.name = "Rockets";
+           TeamService::Instance().CreateTeam(t, [](const Team* made) {
+             if (made) GameUserService::Instance().SetTeamId(made->tid);
+             done = true;
+           });
+         }
+         return done;
+       }},
+      {"wins", [&seen] {
+         static int sent = 0, answered = 0;
+         if (sent < kWins && sent == answered) {
+           ++sent;
+           LevelService::Instance().GameWin(kCleared, [](bool) { ++answered; });
+         }
+         if (answered < kWins) return false;
+         Record(seen, "ready");
+         return true;
+       }},
+      {"pushes out", Frames(60)},
+  };
+}
+
+// A player tapping through both screens while replies are dropped and delayed: whatever is on
+// top gets the next sensible tap; at the end everything must settle on the home screen.
+std::vector<Step> Chaos(Driver* d) {
+  auto& seen = d->seen;
+  d->patience = 60 * 90;
+  auto state = std::make_shared<std::map<std::string, int>>();
+  return {
+      {"loaded", [] { return !LoadController::Instance().IS_LOADING; }},
+      {"taps", [&seen, state] {
+         auto& st = *state;
+         // UINull or the wait overlay up for long means a flow lost its way out.
+         const bool blocked = Panel("UINull") || Panel("UIWait");
+         st["blocked"] = blocked ? st["blocked"] + 1 : 0;
+         st["longest"] = std::max(st["longest"], st["blocked"]);
+         if (++st["frame"] % 20 != 0 || MaskUp()) return st["actions"] >= 40;
+         bool acted = false;
+         if (On("UIReward")) {
+           acted = Tap(Panel("UIReward"), "ClaimBtn");
+         } else if (On("UIActTeamDetails")) {
+           acted = Tap(Panel("UIActTeamDetails"), "StartBtn");
+         } else if (On("UIRoadRaceStart")) {
+           acted = Tap(Panel("UIRoadRaceStart"), "StartBtn");
+         } else if (On("UIActTeam")) {
+           acted = ++st["team_taps"] % 3 == 0 ? Tap(Panel("UIActTeam"), "CloseBtn")
+                                              : Tap(Panel("UIActTeam"), st["team_taps"] % 3 == 1 ? "FightBtn" : "MyTeam");
+         } else if (On("UIRoadRace")) {
+           const int k = st["race_taps"]++ % 4;
+           acted = k == 3 ? Tap(Panel("UIRoadRace"), "CloseBtn")
+                          : Tap(Find(Panel("UIRoadRace"), "BoxAnim"), ("Box" + std::to_string(k)).c_str());
+         } else if (Settled()) {
+           engine::GameObject* home = Panel("UIMainControl");
+           const bool badge = ++st["home_taps"] % 2 == 0 && Shown(home, "BadgeBtn");
+           acted = Tap(home, badge ? "BadgeBtn" : "RoadRaceBtn") || Tap(home, "BadgeBtn");
+           // A strip whose questions got no answer asks again, as coming back home does.
+           if (!acted && st["home_taps"] % 5 == 0) HomeActController::Instance().RefreshHomeBtn();
+         }
+         seen["peek"] = UIMananger::Instance().GetPeekUIPanel();
+         if (acted) ++st["actions"];
+         seen["actions"] = std::to_string(st["actions"]);
+         seen["longest_block"] = std::to_string(st["longest"]);
+         return st["actions"] >= 40;
+       }},
+      // Out of the screens, then every claim answered and nothing left masking the home screen.
+      {"leave", [state] {
+         auto& st = *state;
+         if (++st["leave"] % 20 != 0 || MaskUp()) return false;
+         if (On("UIReward")) return Tap(Panel("UIReward"), "ClaimBtn") && false;
+         if (On("UIActTeamDetails")) return Tap(Panel("UIActTeamDetails"), "CloseBtn") && false;
+         if (On("UIRoadRaceStart")) return Tap(Panel("UIRoadRaceStart"), "CloseBtn") && false;
+         if (On("UIActTeam")) return Tap(Panel("UIActTeam"), "CloseBtn") && false;
+         if (On("UIRoadRace")) return Tap(Panel("UIRoadRace"), "CloseBtn") && false;
+         return Settled() && !Panel("UINull") && !Panel("UIWait") && !BadgeController::Instance().Claiming() &&
+                !RoadRaceController::Instance().Claiming();
+       }},
+      {"pushes out", Frames(120)},
+      {"read", [&seen] {
+         Record(seen, "end");
+         return true;
+       }},
+  };
+}
+
+TEST(TeamEventsFlow, ChaosNeitherStrandsAPanelNorPaysARewardTwiceOrLosesOne) {
+  Fixture f("brelm_team_events_chaos_");
+  auto& ev = f.backend.TeamEventsFake();
+  ev.SetCounts(kMateA, 5, 400);  // with the player's wins the team passes 500 fuel
+  ev.SetMate(kMateA, 0, 0);
+  RunGame(f.dir.string(), f.backend.Endpoint(), [](Driver* d) { return Prepare(d); });
+  auto ready = ReadSeen((f.dir / "driver.txt").string());
+  ASSERT_EQ(ready.count("stuck"), 0u) << "stuck at " << ready["stuck"] << " under " << ready["stuck_peek"];
+  const int64_t me = std::stoll(ready["uid"]);
+  ASSERT_EQ(ev.Fuel(me), kWins * kCleared);
+
+  // The badge is over now, the race still runs with boxes 0 and 1 reached.
+  f.backend.SetSchedule(Json::array(
+      {Json{{"type", 3}, {"close", false}, {"endTime", EndText(-60)}, {"timeZone", "+08:00"}},
+       Json{{"type", 4}, {"close", false}, {"endTime", EndText(kRoadLeft)}, {"timeZone", "+08:00"}}}));
+  const struct {
+    const char* name;
+    fakes::FakeBackend::Chaos chaos;
+  } phases[] = {{"drops", {.drop_connection = 0.2, .seed = 3}},
+                {"delays", {.max_delay = std::chrono::milliseconds(1200), .seed = 5}}};
+  std::map<std::string, std::string> last;
+  for (const auto& phase : phases) {
+    SCOPED_TRACE(phase.name);
+    f.backend.SetChaos(phase.chaos);
+    RunGame(f.dir.string(), f.backend.Endpoint(), [](Driver* d) { return Chaos(d); },
+            [] { engine::Settings::Get().Set("backend.reply_timeout_seconds", 5); });
+    last = ReadSeen((f.dir / "driver.txt").string());
+    for (auto& [k, v] : last) std::printf("%s %s %s\n", phase.name, k.c_str(), v.c_str());
+    ASSERT_EQ(last.count("stuck"), 0u) << "stuck at " << last["stuck"] << " under " << last["stuck_peek"];
+    // Never a blocker up for longer than a claim's reply can take (five seconds of game time).
+    EXPECT_LT(std::stoi(last["longest_block"]), 60 * 8);
+  }
+  f.backend.SetChaos({});
+  EXPECT_GT(f.backend.DroppedConnections(), 0u);
+
+  // Every claim the service granted was paid once: the coins moved by exactly what it granted.
+  const Json boxes = Table("badgerank/BadgeRank2.json"), teams = Table("badgerank/BadgeRank1.json");
+  const Json road = Table("activity/RoadRace.json");
+  int granted = 0;
+  for (int i : ev.RoadClaimed(me)) granted += Coins(road[i]);
+  if (ev.BadgeClaimed(me)) granted += Coins(boxes[1]) + Coins(teams[0], true);  // Lina leads, our team first
+  EXPECT_EQ(std::stoi(last["end_coin"]), std::stoi(ready["ready_coin"]) + granted);
+  // And the chaos did not keep the player from claiming: both boxes and the badge reward.
+  EXPECT_EQ(ev.RoadClaimed(me), (std::set<int>{0, 1}));
+  EXPECT_TRUE(ev.BadgeClaimed(me));
+}
+
 }  // namespace
 }  // namespace brelm
