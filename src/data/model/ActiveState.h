@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json/json.h"
+#include "engine/platform/log.h"
 #include "src/app/DateTime.h"
 #include "src/app/DeviceClock.h"
 
@@ -20,7 +21,11 @@ struct ActiveState {
   // that is no date leaves the default.
   static std::string EndText(const ActiveState& a) { return a.endTime.ToString(); }
   static void SetEndText(ActiveState& a, const std::string& text) {
-    if (auto d = DateTime::Parse(text)) a.endTime = *d;
+    if (auto d = DateTime::Parse(text))
+      a.endTime = *d;
+    else
+      engine::Log::Warning("ActiveState: the end time \"" + text + "\" of event type " +
+                           std::to_string(a.type) + " cannot be read; the entry ends now");
   }
 
   BRELM_JSON_FIELDS(ActiveState, BRELM_FIELD(type), BRELM_FIELD(close),

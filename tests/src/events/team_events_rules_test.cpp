@@ -9,7 +9,9 @@
 #include "src/data/service/BagService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/LevelService.h"
+#include "engine/platform/log.h"
 #include "src/events/BadgeController.h"
+#include "src/events/EventTime.h"
 #include "src/events/RoadRaceController.h"
 #include "src/shop/RewardController.h"
 #include "tests/src/events/events_fixture.h"
@@ -378,6 +380,53 @@ TEST_F(TeamEventRules, FaultsPerCommandAnswerAsTheClientExpects) {
   Settle(ctl);
   EXPECT_GT(GameUserService::Instance().Coin(), coins);
   EXPECT_TRUE(Events().BadgeClaimed(kMe));
+}
+
+TEST_F(TeamEventRules, BadInputIsLoggedShownAsFarAsItGoesAndNeverClaimedTwice) {
+  TeamOfThree(-10, 3, 0);
+  engine::ScopedLogCapture log;
+  // An end time that does not read: logged, and the entry counts as over.
+  backend_->SetSchedule(Json::array({Json{{"type", 3}, {"close", false}, {"endTime", "soon"}}}));
+  ActiveStateService::Instance().Unload();
+  std::optional<int64_t> left;
+  ActiveStateService::Instance().GetType(3, [&](const ActiveState* a) {
+    if (a) left = EventTime::LeftSeconds(*a);
+  });
+  ASSERT_TRUE(RunUntil([&] { return left.has_value(); }));
+  EXPECT_LE(*left, 0);
+  EXPECT_TRUE(log.Contains("cannot be read"));
+
+  // Members without their fields still list, with what they have.
+  backend_->SetScript("BadgeService.Rank", [](int64_t, const Json&) {
+    return Reply{0, "", R"([{"id":11},{"nickName":"NoId"},{}])"};
+  });
+  std::vector<Badge> members;
+  bool got = false;
+  BadgeController::Instance().GetMemberData([&](const std::vector<Badge>& l) { members = l; got = true; });
+  ASSERT_TRUE(RunUntil([&] { return got; }));
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[1].nickName, "NoId");
+  EXPECT_EQ(members[2].num, 0);
+
+  // A claim answer that is no rank map pays nothing; the server's own answer then pays once.
+  backend_->SetSchedule(Json::array({Entry(3, -10)}));
+  int answers = 0;
+  backend_->SetScript("BadgeService.Receive", [&answers](int64_t, const Json&) -> std::optional<Reply> {
+    if (answers++ == 0) return Reply{0, "", R"({"userRank":"first"})"};
+    return std::nullopt;
+  });
+  auto& ctl = BadgeController::Instance();
+  const int coins = GameUserService::Instance().Coin();
+  ctl.CloseUI(false);
+  Settle(ctl);
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins);
+  ctl.CloseUI(false);
+  Settle(ctl);
+  const int once = GameUserService::Instance().Coin();
+  EXPECT_GT(once, coins);
+  ctl.CloseUI(false);
+  Settle(ctl);
+  EXPECT_EQ(GameUserService::Instance().Coin(), once);
 }
 
 }  // namespace
