@@ -12,7 +12,12 @@
 #include "src/data/service/BadgeService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/RoadRaceService.h"
+#include "src/Script/UIScript/events/UIActTeamDetails.h"
+#include "src/Script/UIScript/events/UIRoadRaceStart.h"
+#include "src/app/DateTime.h"
+#include "src/app/DeviceClock.h"
 #include "src/events/BadgeController.h"
+#include "src/level/LevelController.h"
 #include "src/ui/ListTypes.h"
 #include "src/ui/MotionTypes.h"
 #include "tests/src/panels/panel_fixture.h"
@@ -28,7 +33,7 @@ class TeamEventPanels : public PanelEnv {
     RegisterMotionTypes();
     RegisterListTypes();
     std::string registry = R"({"UIWait": {"Path": "Assets/UIPrefab/UIWait.prefab", "LoadType": 1})";
-    for (const char* n : {"UIActTeam", "UIRoadRace"}) {
+    for (const char* n : {"UIActTeam", "UIRoadRace", "UIActTeamDetails", "UIRoadRaceStart"}) {
       assets_.CopyFromAssets(std::string("Assets/UIPrefab/") + n + ".prefab");
       registry += std::string(R"(, ")") + n + R"(": {"Path": "Assets/UIPrefab/)" + n + R"(.prefab", "LoadType": 1})";
     }
@@ -190,6 +195,70 @@ TEST_F(TeamEventPanels, RaceRowsAreReusedWithTheirNameStyles) {
     EXPECT_TRUE(p->Box(i)->BoxIcon->gameObject()->activeSelf()) << "box " << i;
     EXPECT_FALSE(p->Box(i)->FinishImg->activeSelf()) << "box " << i;
   }
+}
+
+// The start and end cards: which way their buttons lead. A level start is seen through the
+// energy check (the player has none here).
+TEST_F(TeamEventPanels, StartCardsLeadIntoALevelTheTeamsPageOrTheScreen) {
+  constexpr int64_t kNow = 1709294400;
+  DeviceClock::Override([] { return kNow * 1000; });
+  int starts = 0;
+  LevelController::Instance().OnNoEnergy = [&starts] { ++starts; };
+  auto entry = [&](int type, int64_t left) {
+    ActiveState a;
+    a.type = type;
+    a.close = false;
+    a.endTime = DateTime::FromUnixToLocal(kNow + left);
+    return a;
+  };
+  auto& ui = UIMananger::Instance();
+  const struct {
+    int index;
+    int64_t left;
+    int starts;
+    bool cardStays, raceOpens;
+  } road[] = {{1, 600, 1, true, false}, {0, 600, 0, false, false}, {2, 600, 0, false, false},
+              {1, -5, 0, false, true}};
+  for (const auto& c : road) {
+    starts = 0;
+    auto* card = Open<UIRoadRaceStart>({std::any(c.index)});
+    ASSERT_NE(card, nullptr);
+    FixedSteps(2);
+    card->activeState = entry(4, c.left);
+    card->RefreshTime();
+    card->OnClickStart();
+    Frames(10);
+    EXPECT_EQ(starts, c.starts) << "index " << c.index << ", " << c.left << " s left";
+    EXPECT_EQ(ui.GetActiveByName("UIRoadRaceStart"), c.cardStays) << "index " << c.index;
+    EXPECT_EQ(ui.GetActiveByName("UIRoadRace"), c.raceOpens) << "index " << c.index;
+    ui.HideByName("UIRoadRaceStart");
+    ui.HideByName("UIRoadRace");
+    Frames(2);
+  }
+
+  // The badge card without a team: the join button leaves for the page of teams.
+  auto* badge = Open<UIActTeamDetails>();
+  ASSERT_NE(badge, nullptr);
+  FixedSteps(2);
+  badge->OnClickStart();
+  Frames(5);
+  EXPECT_FALSE(ui.GetActiveByName("UIActTeamDetails"));
+  // With a team but no schedule entry known (not connected), both buttons open the ranking.
+  GameUserService::Instance().GetCurUser("China", "cn", "Ann", nullptr);
+  GameUserService::Instance().SetTeamId(9);
+  ASSERT_EQ(GameUserService::Instance().TeamId(), 9);
+  for (bool close : {false, true}) {
+    badge = Open<UIActTeamDetails>();
+    FixedSteps(2);
+    close ? badge->OnClickClose() : badge->OnClickStart();
+    ASSERT_TRUE(RunUntil([&] { return ui.GetActiveByName("UIActTeam"); }, 60)) << (close ? "close" : "start");
+    EXPECT_FALSE(ui.GetActiveByName("UIActTeamDetails"));
+    EXPECT_EQ(starts, 0);
+    ui.HideByName("UIActTeam");
+    Frames(2);
+  }
+  LevelController::Instance().OnNoEnergy = nullptr;
+  DeviceClock::Override(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "src/events/BadgeController.h"
 #include "src/events/EventTime.h"
 #include "src/events/RoadRaceController.h"
+#include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
 #include "tests/src/events/events_fixture.h"
 
@@ -226,6 +227,31 @@ TEST_F(TeamEventRules, BadgeCloseClaimsOnlyAfterTheEndTime) {
         << c.left << (c.close ? " closed" : "");
     sent = backend_->CountOf("BadgeService.Receive");
   }
+}
+
+TEST_F(TeamEventRules, BadgeStartLeadsIntoALevelOnlyWhileTheEndLiesAhead) {
+  // A level start shows as the energy check: the player has none.
+  const struct {
+    int64_t left;
+    bool close;
+    int starts;
+  } cases[] = {{600, false, 1}, {600, true, 1}, {0, false, 0}, {-60, false, 0}};
+  TeamOfThree(600, 1, 0);
+  GameUserService::Instance().SetEnergy(0, "test");
+  int starts = 0;
+  LevelController::Instance().OnNoEnergy = [&starts] { ++starts; };
+  for (auto c : cases) {
+    starts = 0;
+    backend_->SetSchedule(Json::array({Entry(3, c.left, c.close)}));
+    ActiveStateService::Instance().Unload();
+    bool asked = false;
+    ActiveStateService::Instance().Get([&](const std::vector<ActiveState>&) { asked = true; });
+    ASSERT_TRUE(RunUntil([&] { return asked; }));
+    BadgeController::Instance().OnClickStart();
+    Advance(0.1);
+    EXPECT_EQ(starts, c.starts) << c.left << (c.close ? " closed" : "");
+  }
+  LevelController::Instance().OnNoEnergy = nullptr;
 }
 
 TEST_F(TeamEventRules, RoadBoxesClaimOnceEachAndCloseClaimsTheRest) {
