@@ -1,6 +1,7 @@
 #include "tools/team_event_golden/team_event_shots.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "engine/loop/loop.h"
@@ -37,6 +38,18 @@ namespace {
 constexpr int64_t kNowMs = 1709294400000;
 constexpr int64_t kLeft = 2 * 86400 + 5 * 3600 + 30 * 60;
 constexpr int64_t kTeam = 55;
+
+// Frames with a little real time between them, for the socket's and the asset store's workers:
+// the data service answers in real time, also on a busy machine.
+bool WaitWithFrames(const std::function<bool()>& done, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Loop::Get().Advance(1.0 / 60);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 bool HomeSettled() {
   if (LoadController::Instance().IS_LOADING) return false;
@@ -105,7 +118,7 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
     backend.SetSchedule(fakes::FakeBackend::Json::array());
     engine::Settings::Get().Set("backend.endpoints.LOCAL", backend.Endpoint());
     BootGame();
-    if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
+    if (!WaitWithFrames(HomeSettled, 60)) return false;
     const int64_t me = GameUserService::Instance().Uid();
     SeedServer(backend, me);
     backend.SetUser(me, fakes::FakeBackend::Json{{"Name", "小明"}, {"CityIcon", "cn"}, {"TeamId", kTeam}, {"Lv", 40}});
@@ -119,7 +132,7 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
     ActiveStateService::Instance().Unload();
     bool shown = false;
     UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
-    if (!testing::AdvanceUntil([&] { return shown; }, 5)) return false;
+    if (!WaitWithFrames([&] { return shown; }, 30)) return false;
     // The replies come in real time: wait until every row (and the boxes) is laid out, then run
     // the clock past the rows' slide-in and the bar's growth.
     const size_t rows = std::size(kMembers);
@@ -130,13 +143,7 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
       BoxFinishShowAnim* box = race ? race->Box(0) : nullptr;
       return race && race->Rows().size() == rows && box && box->IconAnim && box->IconAnim->gameObject()->activeSelf();
     };
-    // Frames with a little real time between them, for the socket's worker.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!laidOut()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Loop::Get().Advance(1.0 / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    if (!WaitWithFrames(laidOut, 60)) return false;
     Loop::Get().Advance(2.5);
     return true;
   });
