@@ -76,18 +76,22 @@ class Driver : public engine::Component {
   std::string out;
   std::vector<Step> steps;
   std::map<std::string, std::string> seen;
-  // Frames a step may take before the script gives up (20 s of game time).
+  // Frames a step may take before the script gives up (20 s of game time), and at least this
+  // much real time, so a busy machine's slow replies are waited for.
   int patience = 60 * 20;
+  std::chrono::seconds realPatience{30};
 
  protected:
   void Update() override {
     // The data service answers in real time: leave its worker a moment every frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (wait_ == 0) since_ = std::chrono::steady_clock::now();
     if (next_ < steps.size() && steps[next_].run()) {
       seen["done"] = steps[next_].what;
       ++next_;
       wait_ = 0;
-    } else if (next_ < steps.size() && ++wait_ > patience) {
+    } else if (next_ < steps.size() && ++wait_ > patience &&
+               std::chrono::steady_clock::now() - since_ > realPatience) {
       seen["stuck"] = steps[next_].what;
       seen["stuck_peek"] = UIMananger::Instance().GetPeekUIPanel();
       seen["stuck_mask"] = MaskUp() ? "1" : "0";
@@ -101,6 +105,7 @@ class Driver : public engine::Component {
  private:
   size_t next_ = 0;
   int wait_ = 0;
+  std::chrono::steady_clock::time_point since_;
 };
 
 inline std::map<std::string, std::string> ReadSeen(const std::string& file) {
@@ -122,7 +127,7 @@ inline void RunGame(const std::string& dir, const std::string& endpoint,
     if (before) before();
     engine::HostOptions options;
     options.headless = true;
-    options.frames = 600 * 60;  // an upper bound: the driver quits when its script is done
+    options.frames = 3600 * 60;  // an upper bound: the driver quits when its script is done
     options.dataDir = dir;
     EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
       engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
