@@ -43,7 +43,8 @@ void LoadTable(const char* path, std::optional<std::vector<GeneralRewardCnf>>& s
         slot = rows;
         if (then) then();
       },
-      ResLoadType::ADDRESS_ABLES, [path, failed = std::move(failed)] {
+      ResLoadType::ADDRESS_ABLES,
+      [path, failed = std::move(failed)] {
         engine::Log::Error(std::string("BadgeController: the table ") + path + " cannot be read");
         if (failed) failed();
       });
@@ -66,9 +67,13 @@ void BadgeController::GetTeamData(std::function<void(const std::vector<Team>&)> 
   BadgeService::Instance().TeamBadge(call);
 }
 
-void BadgeController::OnClickDetails() { UIMananger::Instance().ShowByName(kDetailsPanel); }
+void BadgeController::OnClickDetails() {
+  UIMananger::Instance().ShowByName(kDetailsPanel);
+}
 
-void BadgeController::OnClickDetailClose() { UIMananger::Instance().HideByName(kDetailsPanel); }
+void BadgeController::OnClickDetailClose() {
+  UIMananger::Instance().HideByName(kDetailsPanel);
+}
 
 void BadgeController::OnClickStart() {
   ActiveStateService::Instance().GetType(kType, [](const ActiveState* a) {
@@ -97,9 +102,9 @@ void BadgeController::OnClickEndClose() {
   });
 }
 
-std::vector<PropsClass> BadgeController::EndRewardItems(const std::map<std::string, int32_t>& ranks,
-                                                        const std::vector<GeneralRewardCnf>& boxes,
-                                                        const std::vector<GeneralRewardCnf>& teamRows) {
+std::vector<PropsClass> BadgeController::EndRewardItems(
+    const std::map<std::string, int32_t>& ranks, const std::vector<GeneralRewardCnf>& boxes,
+    const std::vector<GeneralRewardCnf>& teamRows) {
   std::vector<PropsClass> out;
   const int32_t userRank = RankOf(ranks, "userRank");
   const int32_t teamRank = RankOf(ranks, "teamRank");
@@ -169,6 +174,8 @@ void BadgeController::JudgeIsPop() {
   });
 }
 
-void BadgeController::OpenEndUI() { UIMananger::Instance().ShowByName(kDetailsPanel); }
+void BadgeController::OpenEndUI() {
+  UIMananger::Instance().ShowByName(kDetailsPanel);
+}
 
 }  // namespace brelm

@@ -40,7 +40,8 @@ void FlyToLevelButton() {
 }
 
 void HideNull() {
-  if (UIMananger::Instance().GetActiveByName(UINull::kName)) UIMananger::Instance().HideByName(UINull::kName);
+  if (UIMananger::Instance().GetActiveByName(UINull::kName))
+    UIMananger::Instance().HideByName(UINull::kName);
 }
 
 // UINull swallows taps until the pop-up's continuation lowers it; the race panel goes once the
@@ -48,7 +49,8 @@ void HideNull() {
 // frames, and a blocker that arrived second would sit over the pop-up for good.
 void ShowRewardPopUp() {
   UIMananger::Instance().ShowByName(UINull::kName, [](UIPanel*) {
-    UIMananger::Instance().ShowByName("UIReward", [](UIPanel*) { UIMananger::Instance().HideByName(kRacePanel); });
+    UIMananger::Instance().ShowByName(
+        "UIReward", [](UIPanel*) { UIMananger::Instance().HideByName(kRacePanel); });
   });
 }
 
@@ -64,12 +66,15 @@ void RoadRaceController::GetData(std::function<void()> call, std::function<void(
       [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
         if (rows.size() < static_cast<size_t>(kBoxCount))
           engine::Log::Error("RoadRaceController: " + std::string(kBoxPath) + " holds " +
-                             std::to_string(rows.size()) + " boxes of 3; the missing ones pay nothing");
+                             std::to_string(rows.size()) +
+                             " boxes of 3; the missing ones pay nothing");
         BoxReward = rows;
         if (call) call();
       },
-      ResLoadType::ADDRESS_ABLES, [failed = std::move(failed)] {
-        engine::Log::Error(std::string("RoadRaceController: the table ") + kBoxPath + " cannot be read");
+      ResLoadType::ADDRESS_ABLES,
+      [failed = std::move(failed)] {
+        engine::Log::Error(std::string("RoadRaceController: the table ") + kBoxPath +
+                           " cannot be read");
         if (failed) failed();
       });
 }
@@ -105,7 +110,8 @@ void RoadRaceController::OnClickBox(int32_t index) {
     auto& rewards = RewardController::Instance();
     rewards.ClearRewardList();
     const auto items = BoxItems(index);
-    if (items.empty()) engine::Log::Error("RoadRaceController: box " + std::to_string(index) + " has no items");
+    if (items.empty())
+      engine::Log::Error("RoadRaceController: box " + std::to_string(index) + " has no items");
     EventReward::GrantAll(items, kCoinReason);
     FlyToLevelButton();
     rewards.AddRewardCall([] {
@@ -139,11 +145,13 @@ void RoadRaceController::OnClickReward() {
           std::set<int32_t> paid;
           for (int32_t i : boxes) {
             if (!paid.insert(i).second) {
-              engine::Log::Warning("RoadRaceController: box " + std::to_string(i) + " answered twice; paid once");
+              engine::Log::Warning("RoadRaceController: box " + std::to_string(i) +
+                                   " answered twice; paid once");
               continue;
             }
             const auto items = BoxItems(i);
-            if (items.empty()) engine::Log::Error("RoadRaceController: box " + std::to_string(i) + " has no items");
+            if (items.empty())
+              engine::Log::Error("RoadRaceController: box " + std::to_string(i) + " has no items");
             EventReward::GrantAll(items, kCoinReason);
           }
           if (!rewards.RewardList.empty()) {

@@ -32,9 +32,15 @@ std::string StrOf(const Json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-Answer Ok(const Json& data) { return {0, "ok", data.dump()}; }
-Answer OkText(std::string text) { return {0, "ok", std::move(text)}; }
-Answer Refuse(int code, std::string msg) { return {code, std::move(msg), ""}; }
+Answer Ok(const Json& data) {
+  return {0, "ok", data.dump()};
+}
+Answer OkText(std::string text) {
+  return {0, "ok", std::move(text)};
+}
+Answer Refuse(int code, std::string msg) {
+  return {code, std::move(msg), ""};
+}
 
 int64_t TeamOf(const std::map<int64_t, Json>& users, int64_t uid) {
   auto it = users.find(uid);
@@ -54,7 +60,10 @@ Json Row(const std::map<int64_t, Json>& users, int64_t uid, int32_t num) {
   const Json u = it == users.end() ? Json::object() : it->second;
   std::string name = StrOf(u, "Name");
   if (name.empty()) name = "Player" + std::to_string(uid % 1000);
-  return Json{{"id", uid}, {"nickName", name}, {"pass", u.value("pass", false)}, {"num", num},
+  return Json{{"id", uid},
+              {"nickName", name},
+              {"pass", u.value("pass", false)},
+              {"num", num},
               {"regIcon", StrOf(u, "CityIcon")}};
 }
 
@@ -93,7 +102,8 @@ std::optional<int64_t> TeamEvents::EndOf(const Json& schedule, int type) {
     const char* rest = strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm);
     if (!rest || *rest != '\0') {
       engine::Log::Warning("fake backend: the end time \"" + text + "\" of event type " +
-                           std::to_string(type) + " cannot be read; the event counts as not running");
+                           std::to_string(type) +
+                           " cannot be read; the event counts as not running");
       return std::nullopt;
     }
     tm.tm_isdst = -1;
@@ -178,18 +188,22 @@ int32_t TeamEvents::FuelLocked(int64_t uid, const Json& schedule) const {
 }
 
 std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, const Json& p,
-                                         std::map<int64_t, Json>& users, std::map<int64_t, Json>& teams,
-                                         const Json& schedule) {
+                                         std::map<int64_t, Json>& users,
+                                         std::map<int64_t, Json>& teams, const Json& schedule) {
   {
     std::lock_guard lock(mutex_);
     schedule_ = schedule;
     auto f = faults_.find(cmd);
     if (f != faults_.end()) {
       switch (f->second) {
-        case Fault::Error: return Refuse(500, "scripted error");
-        case Fault::Drop: return Answer{0, "", "", false, true};
-        case Fault::Silent: return Answer{0, "", "", true, false};
-        case Fault::None: break;
+        case Fault::Error:
+          return Refuse(500, "scripted error");
+        case Fault::Drop:
+          return Answer{0, "", "", false, true};
+        case Fault::Silent:
+          return Answer{0, "", "", true, false};
+        case Fault::None:
+          break;
       }
     }
   }
@@ -239,7 +253,8 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
   if (cmd == "BadgeService.Rank") {
     if (IntOf(p, "teamId") != tid) return Refuse(403, "not your team");
     Json list = Json::array();
-    for (int64_t id : byCount(Members(users, tid), true)) list.push_back(Row(users, id, BadgesLocked(id, schedule)));
+    for (int64_t id : byCount(Members(users, tid), true))
+      list.push_back(Row(users, id, BadgesLocked(id, schedule)));
     return Ok(list);
   }
   if (cmd == "TeamService.QueryTeamBadge") {
@@ -249,8 +264,9 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
       row["badge"] = teamBadge(id);
       list.push_back(row);
     }
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Json& a, const Json& b) { return IntOf(a, "badge") > IntOf(b, "badge"); });
+    std::stable_sort(list.begin(), list.end(), [](const Json& a, const Json& b) {
+      return IntOf(a, "badge") > IntOf(b, "badge");
+    });
     return Ok(Json(list));
   }
   if (cmd == "BadgeService.Receive") {
@@ -261,7 +277,8 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
     badge_claimed_.insert(uid);
     const auto mates = byCount(Members(users, tid), true);
     Json ranks = Json::object();
-    ranks["userRank"] = static_cast<int>(std::find(mates.begin(), mates.end(), uid) - mates.begin());
+    ranks["userRank"] =
+        static_cast<int>(std::find(mates.begin(), mates.end(), uid) - mates.begin());
     int teamRank = 0;
     const int32_t mine = teamBadge(tid);
     for (auto& [other, t] : teams)
@@ -288,13 +305,15 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
   if (cmd == "RoadRaceService.Rank") {
     if (IntOf(p, "teamId") != tid) return Refuse(403, "not your team");
     Json list = Json::array();
-    for (int64_t id : byCount(Members(users, tid), false)) list.push_back(Row(users, id, FuelLocked(id, schedule)));
+    for (int64_t id : byCount(Members(users, tid), false))
+      list.push_back(Row(users, id, FuelLocked(id, schedule)));
     return Ok(list);
   }
   if (cmd == "RoadRaceService.Receive") {
     const int64_t index = IntOf(p, "index", -1);
     const bool ok = EndOf(schedule, kRoadType) && tid != 0 && index >= 0 && index < 3 &&
-                    teamFuel() >= kRoadBoxes[index] && road_claimed_[uid].insert(static_cast<int>(index)).second;
+                    teamFuel() >= kRoadBoxes[index] &&
+                    road_claimed_[uid].insert(static_cast<int>(index)).second;
     return OkText(ok ? "true" : "false");
   }
   if (cmd == "RoadRaceService.ReceiveAll") {

@@ -5,13 +5,16 @@
 #include <thread>
 
 #include "engine/loop/loop.h"
+#include "engine/platform/settings.h"
+#include "src/Script/UIScript/events/UIActTeam.h"
+#include "src/Script/UIScript/events/UIRoadRace.h"
+#include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/app/DateTime.h"
 #include "src/app/DeviceClock.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
-#include "engine/platform/settings.h"
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/ActiveStateService.h"
 #include "src/data/service/ActivityService.h"
@@ -19,13 +22,10 @@
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/RoadRaceService.h"
 #include "src/data/service/TeamService.h"
-#include "src/Script/UIScript/events/UIActTeam.h"
-#include "src/Script/UIScript/events/UIRoadRace.h"
-#include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/ui/BoxFinishShowAnim.h"
+#include "tests/fakes/fake_backend.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
-#include "tests/fakes/fake_backend.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {
@@ -67,9 +67,9 @@ struct Member {
 };
 
 const Member kMembers[] = {
-    {7002, "Lina", "de", 42, 260, true},  {0, "小明", "cn", 35, 190, false},
+    {7002, "Lina", "de", 42, 260, true},        {0, "小明", "cn", 35, 190, false},
     {7003, "<b>Zed</b>", "us", 28, 150, false}, {7004, "نور", "eg", 17, 90, false},
-    {7005, "Маша", "ru", 9, 40, false},   {7006, "Kenji", "jp", 0, 0, false},
+    {7005, "Маша", "ru", 9, 40, false},         {7006, "Kenji", "jp", 0, 0, false},
 };
 
 // The player's team and five mates on a fake data service of the child's own, the two events
@@ -77,22 +77,30 @@ const Member kMembers[] = {
 void SeedServer(fakes::FakeBackend& backend, int64_t me) {
   using Json = fakes::FakeBackend::Json;
   auto entry = [](int type) {
-    return Json{{"type", type}, {"close", false},
+    return Json{{"type", type},
+                {"close", false},
                 {"endTime", DateTime::FromUnixToLocal(kNowMs / 1000 + kLeft).ToString()},
                 {"timeZone", "+08:00"}};
   };
   backend.SetSchedule(Json::array({entry(3), entry(4)}));
   auto& events = backend.TeamEventsFake();
   events.FreezeClockAt(kNowMs / 1000);
-  const char* teams[][2] = {{"Sunny Bees", "1"}, {"Brelm <i>Stars</i>", "3"}, {"فريق النجوم", "5"},
-                            {"Tigers", "6"}, {"Lotus", "8"}, {"Owls", "2"}};
+  const char* teams[][2] = {{"Sunny Bees", "1"},  {"Brelm <i>Stars</i>", "3"},
+                            {"فريق النجوم", "5"}, {"Tigers", "6"},
+                            {"Lotus", "8"},       {"Owls", "2"}};
   int32_t total = 640;
   for (size_t i = 0; i < std::size(teams); ++i, total -= 90)
-    backend.AddTeam(Json{{"tid", i == 1 ? kTeam : 100 + static_cast<int64_t>(i)}, {"leadId", me},
-                         {"name", teams[i][0]}, {"icon", teams[i][1]}, {"badge", total}, {"member", 6}});
+    backend.AddTeam(Json{{"tid", i == 1 ? kTeam : 100 + static_cast<int64_t>(i)},
+                         {"leadId", me},
+                         {"name", teams[i][0]},
+                         {"icon", teams[i][1]},
+                         {"badge", total},
+                         {"member", 6}});
   for (const Member& m : kMembers) {
     const int64_t id = m.id == 0 ? me : m.id;
-    if (id != me) backend.SetUser(id, Json{{"Name", m.name}, {"CityIcon", m.city}, {"TeamId", kTeam}, {"pass", m.pass}});
+    if (id != me)
+      backend.SetUser(
+          id, Json{{"Name", m.name}, {"CityIcon", m.city}, {"TeamId", kTeam}, {"pass", m.pass}});
     events.SetCounts(id, m.badges, m.fuel);
   }
 }
@@ -109,44 +117,49 @@ const std::vector<EventShot>& TeamEventShots() {
 }
 
 Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
-  return RenderInChild({shot.name, work_dir, shot.locale, "the team event screen did not come up"}, [&] {
-    GlobalUtil::Seed(7u);
-    // A still clock: the countdowns read the same in every run.
-    DeviceClock::Override([] { return kNowMs; });
-    static fakes::FakeBackend backend;
-    if (!backend.Start()) return false;
-    backend.SetSchedule(fakes::FakeBackend::Json::array());
-    engine::Settings::Get().Set("backend.endpoints.LOCAL", backend.Endpoint());
-    BootGame();
-    if (!WaitWithFrames(HomeSettled, 60)) return false;
-    const int64_t me = GameUserService::Instance().Uid();
-    SeedServer(backend, me);
-    backend.SetUser(me, fakes::FakeBackend::Json{{"Name", "小明"}, {"CityIcon", "cn"}, {"TeamId", kTeam}, {"Lv", 40}});
-    testing::SeedEventPlayer(40);
-    GameUserService::Instance().SetTeamId(kTeam);
-    auto& act = ActivityService::Instance();
-    act.SetIsUnlockBadgeAct(true);
-    act.SetIsGuideBadgeAct(true);
-    act.SetIsUnlockRoad(true);
-    act.SetIsGuideRoad(true);
-    ActiveStateService::Instance().Unload();
-    bool shown = false;
-    UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
-    if (!WaitWithFrames([&] { return shown; }, 30)) return false;
-    // The replies come in real time: wait until every row (and the boxes) is laid out, then run
-    // the clock past the rows' slide-in and the bar's growth.
-    const size_t rows = std::size(kMembers);
-    auto laidOut = [&] {
-      if (auto* team = UIMananger::Instance().GetUIPanle<UIActTeam>(); team && shot.panel == UIActTeam::kName)
-        return team->Rows().size() == rows;
-      auto* race = UIMananger::Instance().GetUIPanle<UIRoadRace>();
-      BoxFinishShowAnim* box = race ? race->Box(0) : nullptr;
-      return race && race->Rows().size() == rows && box && box->IconAnim && box->IconAnim->gameObject()->activeSelf();
-    };
-    if (!WaitWithFrames(laidOut, 60)) return false;
-    Loop::Get().Advance(2.5);
-    return true;
-  });
+  return RenderInChild(
+      {shot.name, work_dir, shot.locale, "the team event screen did not come up"}, [&] {
+        GlobalUtil::Seed(7u);
+        // A still clock: the countdowns read the same in every run.
+        DeviceClock::Override([] { return kNowMs; });
+        static fakes::FakeBackend backend;
+        if (!backend.Start()) return false;
+        backend.SetSchedule(fakes::FakeBackend::Json::array());
+        engine::Settings::Get().Set("backend.endpoints.LOCAL", backend.Endpoint());
+        BootGame();
+        if (!WaitWithFrames(HomeSettled, 60)) return false;
+        const int64_t me = GameUserService::Instance().Uid();
+        SeedServer(backend, me);
+        backend.SetUser(me,
+                        fakes::FakeBackend::Json{
+                            {"Name", "小明"}, {"CityIcon", "cn"}, {"TeamId", kTeam}, {"Lv", 40}});
+        testing::SeedEventPlayer(40);
+        GameUserService::Instance().SetTeamId(kTeam);
+        auto& act = ActivityService::Instance();
+        act.SetIsUnlockBadgeAct(true);
+        act.SetIsGuideBadgeAct(true);
+        act.SetIsUnlockRoad(true);
+        act.SetIsGuideRoad(true);
+        ActiveStateService::Instance().Unload();
+        bool shown = false;
+        UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
+        if (!WaitWithFrames([&] { return shown; }, 30)) return false;
+        // The replies come in real time: wait until every row (and the boxes) is laid out, then run
+        // the clock past the rows' slide-in and the bar's growth.
+        const size_t rows = std::size(kMembers);
+        auto laidOut = [&] {
+          if (auto* team = UIMananger::Instance().GetUIPanle<UIActTeam>();
+              team && shot.panel == UIActTeam::kName)
+            return team->Rows().size() == rows;
+          auto* race = UIMananger::Instance().GetUIPanle<UIRoadRace>();
+          BoxFinishShowAnim* box = race ? race->Box(0) : nullptr;
+          return race && race->Rows().size() == rows && box && box->IconAnim &&
+                 box->IconAnim->gameObject()->activeSelf();
+        };
+        if (!WaitWithFrames(laidOut, 60)) return false;
+        Loop::Get().Advance(2.5);
+        return true;
+      });
 }
 
 }  // namespace brelm

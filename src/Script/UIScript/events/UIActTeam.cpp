@@ -49,7 +49,9 @@ void UIActTeam::ReadFields(const engine::Json& fields, engine::TemplateContext& 
   ctx.BindRef(TemplateContext::Field(fields, "GeneralReward"), GeneralReward);
 }
 
-bool UIActTeam::Blocked() const { return event_parts::Blocked(UpMaskBtn); }
+bool UIActTeam::Blocked() const {
+  return event_parts::Blocked(UpMaskBtn);
+}
 
 void UIActTeam::Start() {
   engine::Handle<UIActTeam> self(this);
@@ -106,8 +108,12 @@ void UIActTeam::RemoveBtnEvent() {
   if (UpMaskBtn) UpMaskBtn->SetActive(true);
 }
 
-void UIActTeam::OnClickClose() { BadgeController::Instance().OnClickEndClose(); }
-void UIActTeam::OnClickDetails() { BadgeController::Instance().OnClickDetails(); }
+void UIActTeam::OnClickClose() {
+  BadgeController::Instance().OnClickEndClose();
+}
+void UIActTeam::OnClickDetails() {
+  BadgeController::Instance().OnClickDetails();
+}
 
 engine::Routine UIActTeam::Refresh() {
   while (true) {
@@ -120,7 +126,8 @@ void UIActTeam::RefreshTime() {
   if (!activeState) return;
   // Only the time: a closed entry still counts down to its end.
   const int64_t left = EventTime::LeftSeconds(*activeState);
-  const std::string t = left > 0 ? ToolUtil::Instance().StrTime(left) : LangController::Convert("结束");
+  const std::string t =
+      left > 0 ? ToolUtil::Instance().StrTime(left) : LangController::Convert("结束");
   if (TimeText && TimeText->text() != t) TimeText->SetText(t);
   if (DetailsBtn) DetailsBtn->gameObject()->SetActive(left > 0);
 }
@@ -269,8 +276,9 @@ void UIActTeam::InitTeamBadgeItem(engine::GameObject* row, const Team& entry, in
   if (!award) return;
   const auto& table = BadgeController::Instance().RankReward;
   std::string num = "100";
-  const GeneralRewardCnf* cnf =
-      table && static_cast<size_t>(index) < table->size() ? &(*table)[static_cast<size_t>(index)] : nullptr;
+  const GeneralRewardCnf* cnf = table && static_cast<size_t>(index) < table->size()
+                                    ? &(*table)[static_cast<size_t>(index)]
+                                    : nullptr;
   if (cnf && cnf->PropsClass && !cnf->PropsClass->empty())
     num = std::to_string(cnf->PropsClass->front().PropsNum);
   else
@@ -281,7 +289,8 @@ void UIActTeam::InitTeamBadgeItem(engine::GameObject* row, const Team& entry, in
 void UIActTeam::OnClickBox(int index) {
   auto& ctl = BadgeController::Instance();
   if (!ctl.BoxReward || ctl.BoxReward->empty() || !GeneralReward || index < 0) return;
-  const auto& cnf = (*ctl.BoxReward)[BadgeController::BoxIndex(static_cast<size_t>(index), ctl.BoxReward->size())];
+  const auto& cnf = (*ctl.BoxReward)[BadgeController::BoxIndex(static_cast<size_t>(index),
+                                                               ctl.BoxReward->size())];
   float spacing = 0, top = 0;
   if (Grid)
     if (auto* layout = Grid->gameObject()->GetComponent<engine::VerticalLayoutGroup>()) {

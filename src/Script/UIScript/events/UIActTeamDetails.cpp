@@ -11,10 +11,14 @@
 namespace brelm {
 
 namespace {
-bool HasTeam() { return GameUserService::Instance().TeamId() != 0; }
+bool HasTeam() {
+  return GameUserService::Instance().TeamId() != 0;
+}
 }  // namespace
 
-std::string UIActTeamDetails::StartLabel() const { return HasTeam() ? "开始" : "加入"; }
+std::string UIActTeamDetails::StartLabel() const {
+  return HasTeam() ? "开始" : "加入";
+}
 
 void UIActTeamDetails::RefreshTime() {
   auto label = [this](const std::string& s) {
@@ -49,6 +53,8 @@ void UIActTeamDetails::OnClickStart() {
   BadgeController::Instance().OnClickStart();
 }
 
-void UIActTeamDetails::OnClickClose() { BadgeController::Instance().OnClickStart(); }
+void UIActTeamDetails::OnClickClose() {
+  BadgeController::Instance().OnClickStart();
+}
 
 }  // namespace brelm

@@ -43,7 +43,9 @@ void UIRoadRace::ReadFields(const engine::Json& fields, engine::TemplateContext&
   ctx.BindRef(TemplateContext::Field(fields, "GeneralReward"), GeneralReward);
 }
 
-bool UIRoadRace::Blocked() const { return event_parts::Blocked(UpMaskBtn); }
+bool UIRoadRace::Blocked() const {
+  return event_parts::Blocked(UpMaskBtn);
+}
 
 void UIRoadRace::Start() {
   engine::Handle<UIRoadRace> self(this);
@@ -65,7 +67,8 @@ void UIRoadRace::Start() {
 
 BoxFinishShowAnim* UIRoadRace::Box(int index) const {
   if (!BoxAnim) return nullptr;
-  engine::GameObject* o = GameObjectSp::FindGameObject(BoxAnim.Get(), "Box" + std::to_string(index));
+  engine::GameObject* o =
+      GameObjectSp::FindGameObject(BoxAnim.Get(), "Box" + std::to_string(index));
   return o ? o->GetComponent<BoxFinishShowAnim>() : nullptr;
 }
 
@@ -120,8 +123,12 @@ void UIRoadRace::GetDataFail() {
   if (CircleCom && CircleCom->activeSelf()) CircleCom->SetActive(false);
 }
 
-void UIRoadRace::OnClickClose() { RoadRaceController::Instance().OnClickReward(); }
-void UIRoadRace::OnClickDetails() { RoadRaceController::Instance().OnClickDetails(); }
+void UIRoadRace::OnClickClose() {
+  RoadRaceController::Instance().OnClickReward();
+}
+void UIRoadRace::OnClickDetails() {
+  RoadRaceController::Instance().OnClickDetails();
+}
 
 engine::Routine UIRoadRace::Refresh() {
   while (true) {
@@ -133,7 +140,8 @@ engine::Routine UIRoadRace::Refresh() {
 void UIRoadRace::RefreshTime() {
   if (!TimeText || !activeState) return;
   const int64_t left = EventTime::LeftSeconds(*activeState);
-  const std::string t = left < 0 ? LangController::Convert("结束") : ToolUtil::Instance().StrTime(left);
+  const std::string t =
+      left < 0 ? LangController::Convert("结束") : ToolUtil::Instance().StrTime(left);
   if (TimeText->text() != t) TimeText->SetText(t);
 }
 
@@ -206,14 +214,16 @@ void UIRoadRace::InitItem(engine::GameObject* row, const RoadRace& entry, int in
 
 void UIRoadRace::SetPro() {
   if (team) {
-    if (LogoImg) GameObjectSp::SetSprite(LogoImg.Get(), PathUtil::Instance().GetLogoPath(team->icon));
+    if (LogoImg)
+      GameObjectSp::SetSprite(LogoImg.Get(), PathUtil::Instance().GetLogoPath(team->icon));
     if (TeamName) {
       // A team's name is what a player typed: shown as typed.
       TeamName->richText = false;
       TeamName->SetText(team->name);
     }
   }
-  const std::vector<int> thresholds(std::begin(RoadRaceController::BoxNum), std::end(RoadRaceController::BoxNum));
+  const std::vector<int> thresholds(std::begin(RoadRaceController::BoxNum),
+                                    std::end(RoadRaceController::BoxNum));
   if (BoxProShowAnim* bar = BoxProShowAnimRef.Get()) {
     bar->SetBoxNum(static_cast<int>(std::clamp<int64_t>(roadNum, 0, INT32_MAX)), thresholds);
     bar->StartAnim(true);
@@ -251,7 +261,8 @@ void UIRoadRace::ShowBubble(int index) {
   if (!ctl.BoxReward || !GeneralReward) return;
   GeneralReward->gameObject()->SetActive(true);
   GeneralReward->SetReward(ctl.BoxItems(index));
-  GeneralReward->SetPos(GeneralRewardPos[static_cast<size_t>(index)], GeneralRewardNavi[static_cast<size_t>(index)]);
+  GeneralReward->SetPos(GeneralRewardPos[static_cast<size_t>(index)],
+                        GeneralRewardNavi[static_cast<size_t>(index)]);
 }
 
 }  // namespace brelm

@@ -33,7 +33,8 @@ class UIRoadRace : public UIEffectPanel {
   static constexpr size_t kMaxRows = 200;
   // The loading circle goes this long after the opening's first fixed step at the latest.
   static constexpr float kCircleSeconds = 3;
-  static constexpr std::array<engine::Vec2, 3> GeneralRewardPos{{{-165, 120}, {49, 120}, {270, 120}}};
+  static constexpr std::array<engine::Vec2, 3> GeneralRewardPos{
+      {{-165, 120}, {49, 120}, {270, 120}}};
   static constexpr std::array<int, 3> GeneralRewardNavi{1, 1, 1};
 
   std::optional<Team> team;
