@@ -1,12 +1,169 @@
 #include "src/events/BadgeController.h"
 
-#include "src/Script/UIScript/events/UIActTeamDetails.h"
+#include <memory>
+#include <utility>
+
+#include "engine/platform/log.h"
 #include "src/app/DebugUtil.h"
+#include "src/app/PosUtil.h"
+#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
+#include "src/data/service/ActiveStateService.h"
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/BadgeService.h"
+#include "src/events/EventReward.h"
+#include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
+#include "src/home/HomeController.h"
+#include "src/level/LevelController.h"
+#include "src/shop/RewardController.h"
 
 namespace brelm {
+
+namespace {
+
+constexpr const char* kTeamPanel = "UIActTeam";
+constexpr const char* kDetailsPanel = "UIActTeamDetails";
+
+// Rank answers travel as "userRank" and "teamRank"; absent means no rank.
+int32_t RankOf(const std::map<std::string, int32_t>& ranks, const char* key) {
+  auto it = ranks.find(key);
+  return it == ranks.end() ? -1 : it->second;
+}
+
+void LoadTable(const char* path, std::optional<std::vector<GeneralRewardCnf>>& slot,
+               std::function<void()> then, std::function<void()> failed) {
+  if (slot) {
+    if (then) then();
+    return;
+  }
+  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
+      path,
+      [&slot, then = std::move(then)](const std::vector<GeneralRewardCnf>& rows) {
+        slot = rows;
+        if (then) then();
+      },
+      ResLoadType::ADDRESS_ABLES,
+      [path, failed = std::move(failed)] {
+        engine::Log::Error(std::string("BadgeController: the table ") + path + " cannot be read");
+        if (failed) failed();
+      });
+}
+
+}  // namespace
+
+void BadgeController::GetData(std::function<void()> call, std::function<void()> failed) {
+  LoadTable(
+      kRankPath, RankReward,
+      [this, call = std::move(call), failed] { LoadTable(kBoxPath, BoxReward, call, failed); },
+      failed);
+}
+
+void BadgeController::GetMemberData(std::function<void(const std::vector<Badge>&)> call) {
+  BadgeService::Instance().GetRank(call);
+}
+
+void BadgeController::GetTeamData(std::function<void(const std::vector<Team>&)> call) {
+  BadgeService::Instance().TeamBadge(call);
+}
+
+void BadgeController::OnClickDetails() {
+  UIMananger::Instance().ShowByName(kDetailsPanel);
+}
+
+void BadgeController::OnClickDetailClose() {
+  UIMananger::Instance().HideByName(kDetailsPanel);
+}
+
+void BadgeController::OnClickStart() {
+  ActiveStateService::Instance().GetType(kType, [](const ActiveState* a) {
+    auto& ui = UIMananger::Instance();
+    // Only the time decides here: a closed entry with time left still leads into a level.
+    if (a && EventTime::LeftSeconds(*a) > 0) {
+      std::function<void()> close = [] {
+        UIMananger::Instance().HideByName(kDetailsPanel);
+        UIMananger::Instance().HideByName(kTeamPanel);
+      };
+      LevelController::Instance().Start({std::any(close)});
+      return;
+    }
+    ui.HideByName(kDetailsPanel);
+    ui.ShowByName(kTeamPanel);
+  });
+}
+
+void BadgeController::OnClickEndClose() {
+  ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+    if (a && EventTime::LeftSeconds(*a) <= 0) {
+      CloseUI(false);
+      return;
+    }
+    UIMananger::Instance().HideByName(kTeamPanel);
+  });
+}
+
+std::vector<PropsClass> BadgeController::EndRewardItems(
+    const std::map<std::string, int32_t>& ranks, const std::vector<GeneralRewardCnf>& boxes,
+    const std::vector<GeneralRewardCnf>& teamRows) {
+  std::vector<PropsClass> out;
+  const int32_t userRank = RankOf(ranks, "userRank");
+  const int32_t teamRank = RankOf(ranks, "teamRank");
+  if (userRank >= 0 && !boxes.empty()) {
+    const auto& box = boxes[BoxIndex(static_cast<size_t>(userRank), boxes.size())];
+    if (box.PropsClass) out.insert(out.end(), box.PropsClass->begin(), box.PropsClass->end());
+  }
+  if (teamRank >= 0 && static_cast<size_t>(teamRank) < teamRows.size()) {
+    const auto& row = teamRows[static_cast<size_t>(teamRank)];
+    if (row.PropsClass && !row.PropsClass->empty()) out.push_back(row.PropsClass->front());
+  }
+  return out;
+}
+
+void BadgeController::CloseUI(bool IsMemberReward) {
+  (void)IsMemberReward;
+  // One claim at a time: a second tap while the first is out sends nothing.
+  if (claiming_) return;
+  claiming_ = true;
+  // The tables first: a claim the server marks done must find its rewards here.
+  GetData(
+      [this] {
+        BadgeService::Instance().Receive([this](const std::map<std::string, int32_t>& ranks) {
+          claiming_ = false;
+          BadgeService::Instance().ClearCache();
+          GrantEndReward(ranks);
+        });
+      },
+      [this] {
+        // Without the tables nothing is claimed; the reward waits on the server.
+        claiming_ = false;
+        engine::Log::Error("BadgeController.CloseUI: no reward tables; nothing claimed");
+        UIMananger::Instance().HideByName(kTeamPanel);
+      });
+}
+
+void BadgeController::GrantEndReward(const std::map<std::string, int32_t>& ranks) {
+  auto& rewards = RewardController::Instance();
+  rewards.ClearRewardList();
+  const int32_t userRank = RankOf(ranks, "userRank");
+  if (userRank >= 0) DebugUtil::LogError("CloseUI MemberRanking:" + std::to_string(userRank));
+  const auto items = EndRewardItems(ranks, BoxReward ? *BoxReward : std::vector<GeneralRewardCnf>{},
+                                    RankReward ? *RankReward : std::vector<GeneralRewardCnf>{});
+  EventReward::GrantAll(items, kCoinReason);
+  auto& ui = UIMananger::Instance();
+  if (rewards.RewardList.empty()) {
+    ui.HideByName(kTeamPanel);
+    HomeActController::Instance().RefreshHomeBtn();
+    return;
+  }
+  rewards.AddRewardCall([] {});
+  EventReward::PushProfileAndBag();
+  rewards.SetRewardEndPos(PosUtil::Instance().HomeLevelPos);
+  rewards.SetHitObject(HomeController::Instance().LevelBtn);
+  ui.ShowByName("UIReward", [](UIPanel*) {
+    UIMananger::Instance().HideByName(kTeamPanel);
+    HomeActController::Instance().RefreshHomeBtn();
+  });
+}
 
 void BadgeController::JudgeIsPop() {
   std::string top = UIMananger::Instance().GetPeekUIPanel();
@@ -17,6 +174,8 @@ void BadgeController::JudgeIsPop() {
   });
 }
 
-void BadgeController::OpenEndUI() { UIMananger::Instance().ShowByName(UIActTeamDetails::kName); }
+void BadgeController::OpenEndUI() {
+  UIMananger::Instance().ShowByName(kDetailsPanel);
+}
 
 }  // namespace brelm

@@ -1,19 +1,177 @@
 #include "src/events/RoadRaceController.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "engine/platform/log.h"
 #include "src/Script/UIScript/events/UIRoadRaceStart.h"
+#include "src/Script/UIScript/team/UINull.h"
 #include "src/app/DebugUtil.h"
+#include "src/app/PosUtil.h"
+#include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
 #include "src/app/UnlockUtil.h"
 #include "src/data/service/ActiveStateService.h"
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/RoadRaceService.h"
+#include "src/events/EventReward.h"
 #include "src/events/HomeActController.h"
+#include "src/home/HomeController.h"
+#include "src/shop/RewardController.h"
 
 namespace brelm {
+
+namespace {
+
+constexpr const char* kRacePanel = "UIRoadRace";
+constexpr int kBoxCount = 3;
+
+bool Claimed(const std::vector<int32_t>& claimed, int index) {
+  return std::find(claimed.begin(), claimed.end(), index) != claimed.end();
+}
+
+void FlyToLevelButton() {
+  auto& rewards = RewardController::Instance();
+  rewards.SetRewardEndPos(PosUtil::Instance().HomeLevelPos);
+  rewards.SetHitObject(HomeController::Instance().LevelBtn);
+}
+
+void HideNull() {
+  if (UIMananger::Instance().GetActiveByName(UINull::kName))
+    UIMananger::Instance().HideByName(UINull::kName);
+}
+
+// UINull swallows taps until the pop-up's continuation lowers it; the race panel goes once the
+// pop-up is up. The pop-up opens only once the blocker is up: both load their templates on later
+// frames, and a blocker that arrived second would sit over the pop-up for good.
+void ShowRewardPopUp() {
+  UIMananger::Instance().ShowByName(UINull::kName, [](UIPanel*) {
+    UIMananger::Instance().ShowByName(
+        "UIReward", [](UIPanel*) { UIMananger::Instance().HideByName(kRacePanel); });
+  });
+}
+
+}  // namespace
+
+void RoadRaceController::GetData(std::function<void()> call, std::function<void()> failed) {
+  if (BoxReward) {
+    if (call) call();
+    return;
+  }
+  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
+      kBoxPath,
+      [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
+        if (rows.size() < static_cast<size_t>(kBoxCount))
+          engine::Log::Error("RoadRaceController: " + std::string(kBoxPath) + " holds " +
+                             std::to_string(rows.size()) +
+                             " boxes of 3; the missing ones pay nothing");
+        BoxReward = rows;
+        if (call) call();
+      },
+      ResLoadType::ADDRESS_ABLES,
+      [failed = std::move(failed)] {
+        engine::Log::Error(std::string("RoadRaceController: the table ") + kBoxPath +
+                           " cannot be read");
+        if (failed) failed();
+      });
+}
+
+void RoadRaceController::GetRankData(std::function<void(const std::vector<RoadRace>&)> call) {
+  RoadRaceService::Instance().GetRank(call);
+}
+
+std::vector<PropsClass> RoadRaceController::BoxItems(int32_t index) const {
+  if (!BoxReward || index < 0 || static_cast<size_t>(index) >= BoxReward->size()) return {};
+  const auto& box = (*BoxReward)[static_cast<size_t>(index)];
+  return box.PropsClass ? *box.PropsClass : std::vector<PropsClass>{};
+}
+
+int RoadRaceController::BoxState(int index, int64_t total, const RoadRace* own) {
+  if (index < 0 || index >= kBoxCount || total < BoxNum[index]) return 0;
+  if (!own || Claimed(own->receiveBox(), index)) return 2;
+  return 1;
+}
+
+bool RoadRaceController::HasOpenBox(int64_t total, const std::vector<int32_t>& claimed) {
+  for (int i = 0; i < kBoxCount; ++i)
+    if (total >= BoxNum[i] && !Claimed(claimed, i)) return true;
+  return false;
+}
+
+void RoadRaceController::OnClickBox(int32_t index) {
+  if (!BoxReward || claiming_) return;
+  claiming_ = true;
+  RoadRaceService::Instance().Receive(index, [this, index](bool ok) {
+    claiming_ = false;
+    if (!ok) return;
+    auto& rewards = RewardController::Instance();
+    rewards.ClearRewardList();
+    const auto items = BoxItems(index);
+    if (items.empty())
+      engine::Log::Error("RoadRaceController: box " + std::to_string(index) + " has no items");
+    EventReward::GrantAll(items, kCoinReason);
+    FlyToLevelButton();
+    rewards.AddRewardCall([] {
+      UIMananger::Instance().ShowByName(kRacePanel);
+      HideNull();
+      HomeController& home = HomeController::Instance();
+      if (home.HomeRedDotCall) home.HomeRedDotCall();
+    });
+    EventReward::PushProfileAndBag();
+    RoadRaceService::Instance().ClearCache();
+    HomeActController::Instance().RefreshHomeBtn();
+    ShowRewardPopUp();
+  });
+}
+
+void RoadRaceController::OnClickDetails() {
+  UIMananger::Instance().ShowByName(UIRoadRaceStart::kName, {}, {std::any(1)});
+}
+
+void RoadRaceController::OnClickReward() {
+  if (claiming_) return;
+  claiming_ = true;
+  // The table first: the server marks every box it answers as claimed, so the answer must find
+  // the boxes' items here.
+  GetData(
+      [this] {
+        RoadRaceService::Instance().ReceiveAll([this](const std::vector<int32_t>& boxes) {
+          claiming_ = false;
+          auto& rewards = RewardController::Instance();
+          rewards.ClearRewardList();
+          std::set<int32_t> paid;
+          for (int32_t i : boxes) {
+            if (!paid.insert(i).second) {
+              engine::Log::Warning("RoadRaceController: box " + std::to_string(i) +
+                                   " answered twice; paid once");
+              continue;
+            }
+            const auto items = BoxItems(i);
+            if (items.empty())
+              engine::Log::Error("RoadRaceController: box " + std::to_string(i) + " has no items");
+            EventReward::GrantAll(items, kCoinReason);
+          }
+          if (!rewards.RewardList.empty()) {
+            FlyToLevelButton();
+            rewards.AddRewardCall([] { HideNull(); });
+            EventReward::PushProfileAndBag();
+            ShowRewardPopUp();
+          } else {
+            UIMananger::Instance().HideByName(kRacePanel);
+          }
+          RoadRaceService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+        });
+      },
+      [this] {
+        // Without the table nothing is claimed; the boxes stay open on the server.
+        claiming_ = false;
+        UIMananger::Instance().HideByName(kRacePanel);
+      });
+}
 
 void RoadRaceController::CheckReceive(std::function<void(bool)> call) {
   RoadRaceService::Instance().Get([call = std::move(call)](const RoadRace* r) {
@@ -41,7 +199,7 @@ void RoadRaceController::OpenEndUI() {
     return;
   }
   HomeActController::Instance().RefreshHomeBtn();
-  DebugUtil::LogWarning("没有加入公会，不打开公路赛结束界面");
+  DebugUtil::LogWarning("没有加入公会，不打开公路赛活动");
 }
 
 void RoadRaceController::JudgeRedDot(std::function<void(bool)> call) {
@@ -50,7 +208,7 @@ void RoadRaceController::JudgeRedDot(std::function<void(bool)> call) {
     if (call) call(false);
     return;
   }
-  ActiveStateService::Instance().CheckShow(4, [call](bool shown) {
+  ActiveStateService::Instance().CheckShow(kType, [call](bool shown) {
     if (!shown) {
       if (call) call(false);
       return;
@@ -64,11 +222,7 @@ void RoadRaceController::JudgeRedDot(std::function<void(bool)> call) {
       RoadRaceService::Instance().GetRank([call, claimed](const std::vector<RoadRace>& team) {
         int64_t total = 0;
         for (const auto& e : team) total += e.num;
-        bool dot = false;
-        for (int i = 0; i < 3 && !dot; ++i)
-          dot = total >= BoxNum[i] &&
-                std::find(claimed.begin(), claimed.end(), i) == claimed.end();
-        if (call) call(dot);
+        if (call) call(HasOpenBox(total, claimed));
       });
     });
   });

@@ -55,8 +55,6 @@ std::string Str(const Json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-constexpr int kBoxes = 5;         // plant and road-race boxes
-constexpr int kBoxStep = 10;      // progress per box
 constexpr int kTeamCap = 30;
 
 }  // namespace
@@ -83,9 +81,7 @@ class FakeBackend::State {
   std::shared_ptr<FakeEvents> events = std::make_shared<FakeEvents>();
   // Event progress per player.
   std::map<int64_t, int32_t> wins;          // won levels: badge, cup, race and road scores
-  std::map<int64_t, int32_t> plant;         // plant progress (triples cleared)
-  std::map<int64_t, std::set<int>> plant_claimed, road_claimed;
-  std::set<int64_t> badge_claimed;
+  TeamEvents team_events;
 
   // The delayed sender.
   struct Pending {
@@ -142,6 +138,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
+  if (auto a = team_events.Handle(uid, cmd, p, users, teams, events->Schedule())) return {a->code, a->msg, a->data, a->silent, a->drop};
   if (cmd == "keep_heart") return OkEmpty();
   if (auto r = events->Handle(uid, cmd, p, me)) return *r;
 
@@ -209,75 +206,10 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
   }
 
   // ---- events ----
-  if (cmd == "BadgeService.Get") {
-    Json e = Entry(uid, wins[uid]);
-    e["receive"] = badge_claimed.count(uid) > 0;
-    e["receiveTeam"] = badge_claimed.count(uid) > 0;
-    return Ok(e);
-  }
-  if (cmd == "BadgeService.Rank") {
-    int64_t tid = Int(p, "teamId");
-    if (tid != TeamOf(uid)) return Fail(403, "not your team");
-    Json list = Json::array();
-    for (int64_t id : Members(tid)) list.push_back(Entry(id, wins[id]));
-    return Ok(list);
-  }
-  if (cmd == "TeamService.QueryTeamBadge") {
-    std::vector<Json> list;
-    for (auto& [tid, t] : teams) list.push_back(t);
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Json& a, const Json& b) { return Int(a, "badge") > Int(b, "badge"); });
-    return Ok(Json(list));
-  }
-  if (cmd == "BadgeService.Receive") {
-    if (!badge_claimed.insert(uid).second) return Fail(409, "already received");
-    Json ranks = Json::object();
-    int64_t tid = TeamOf(uid);
-    if (tid != 0) {
-      ranks["userRank"] = RankAmong(uid, Members(tid));
-      int team_rank = 0;
-      for (auto& [other, t] : teams)
-        if (other != tid && Int(t, "badge") > Int(teams[tid], "badge")) ++team_rank;
-      ranks["teamRank"] = team_rank;
-    }
-    return Ok(ranks);
-  }
-  if (cmd == "BrelmPlantService.Receive" || cmd == "RoadRaceService.Receive") {
-    bool road = cmd[0] == 'R';
-    int index = static_cast<int>(Int(p, "index", -1));
-    int progress = road ? wins[uid] : plant[uid];
-    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
-    bool ok = index >= 0 && index < kBoxes && progress >= (index + 1) * kBoxStep &&
-              claimed.insert(index).second;
-    if (road) return OkText(ok ? "true" : "false");
-    return ok ? OkEmpty() : Fail(409, "box not open or already claimed");
-  }
-  if (cmd == "BrelmPlantService.ReceiveAll" || cmd == "RoadRaceService.ReceiveAll") {
-    bool road = cmd[0] == 'R';
-    int progress = road ? wins[uid] : plant[uid];
-    auto& claimed = road ? road_claimed[uid] : plant_claimed[uid];
-    Json got = Json::array();
-    for (int i = 0; i < kBoxes; ++i)
-      if (progress >= (i + 1) * kBoxStep && claimed.insert(i).second) got.push_back(i);
-    return Ok(got);
-  }
-  if (cmd == "RoadRaceService.Get") {
-    Json e = Entry(uid, wins[uid]);
-    e["receive"] = Json(std::vector<int>(road_claimed[uid].begin(), road_claimed[uid].end())).dump();
-    return Ok(e);
-  }
-  if (cmd == "RoadRaceService.Rank") {
-    int64_t tid = Int(p, "teamId");
-    if (tid != TeamOf(uid)) return Fail(403, "not your team");
-    Json list = Json::array();
-    for (int64_t id : tid == 0 ? std::vector<int64_t>{uid} : Members(tid)) list.push_back(Entry(id, wins[id]));
-    return Ok(list);
-  }
   if (cmd == "LevelService.GameWin") {
     int64_t cleared = Int(p, "ClearNum", -1);
     if (cleared < 0) return Fail(400, "ClearNum missing");
     wins[uid] += 1;
-    plant[uid] += static_cast<int32_t>(cleared);
     if (int64_t tid = TeamOf(uid); teams.count(tid)) {
       teams[tid]["badge"] = Int(teams[tid], "badge") + 1;
       teams[tid]["score"] = Int(teams[tid], "score") + 1;
@@ -527,6 +459,8 @@ FakeEvents& FakeBackend::Events() { return *state_->events; }
 void FakeBackend::SetProgress(int64_t uid, int32_t plant_target) {
   state_->events->SetWater(uid, plant_target);
 }
+
+TeamEvents& FakeBackend::TeamEventsFake() { return state_->team_events; }
 
 std::optional<Json> FakeBackend::Pushed(int64_t uid, const std::string& cmd) const {
   std::lock_guard lock(state_->mutex);

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fakes/fake_team_events.h"
 #include "tests/fakes/fake_ws_server.h"
 
 namespace brelm::fakes {
@@ -95,6 +96,8 @@ class FakeBackend {
   // The live events' schedule, rankings, races and claims (tests/fakes/fake_events.h).
   FakeEvents& Events();
   void SetProgress(int64_t uid, int32_t plant_target);
+  // The team badge and road race rules, with their clock and faults.
+  TeamEvents& TeamEventsFake();
   // The last record a push sent under `cmd` for `uid`.
   std::optional<Json> Pushed(int64_t uid, const std::string& cmd) const;
 

@@ -122,6 +122,11 @@ void FakeEvents::Remove(int type) {
   schedule_ = kept;
 }
 
+FakeEvents::Json FakeEvents::Schedule() const {
+  std::lock_guard lock(mutex_);
+  return schedule_;
+}
+
 bool FakeEvents::Running(int type) const {
   std::lock_guard lock(mutex_);
   Json e = EntryOf(type);

@@ -61,6 +61,8 @@ class FakeEvents {
   bool Running(int type) const;
   // The end of `type` in Unix seconds, when scheduled.
   std::optional<int64_t> EndOf(int type) const;
+  // The whole schedule as the game is sent it.
+  Json Schedule() const;
 
   // ---- faults ----
   void SetFault(const std::string& cmd, Fault fault);

@@ -21,11 +21,11 @@ struct ActiveState {
   // that is no date leaves the default (the moment it was read, so the event counts as over).
   static std::string EndText(const ActiveState& a) { return a.endTime.ToString(); }
   static void SetEndText(ActiveState& a, const std::string& text) {
-    if (auto d = DateTime::Parse(text)) {
+    if (auto d = DateTime::Parse(text))
       a.endTime = *d;
-      return;
-    }
-    engine::Log::Warning("ActiveState: the end time \"" + text + "\" cannot be read; the event counts as over");
+    else
+      engine::Log::Warning("ActiveState: the end time \"" + text + "\" of event type " +
+                           std::to_string(a.type) + " cannot be read; the entry ends now");
   }
 
   BRELM_JSON_FIELDS(ActiveState, BRELM_FIELD(type), BRELM_FIELD(close),

@@ -29,6 +29,8 @@
 #include "src/Script/UIScript/events/UIActFlyItem.h"
 #include "src/Script/UIScript/events/UIBrelmPlantStart.h"
 #include "src/Script/UIScript/events/UITrophyStart.h"
+#include "src/Script/UIScript/events/UIActTeam.h"
+#include "src/Script/UIScript/events/UIRoadRace.h"
 
 namespace brelm {
 
@@ -68,6 +70,8 @@ void RegisterEventTypes() {
   Reg<UIActFlyItem>();
   Reg<UIBrelmPlantStart>();
   Reg<UITrophyStart>();
+  Reg<UIActTeam>();
+  Reg<UIRoadRace>();
 }
 
 }  // namespace brelm

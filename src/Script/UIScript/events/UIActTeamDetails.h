@@ -1,5 +1,7 @@
 #pragma once
-// The team badge event's introduction and start card.
+// The team badge event's introduction, start and end card. With a team both buttons follow the
+// event's start routing (a level while it runs, the ranking once it is over); without one the
+// start button leads to the page of teams.
 #include <string>
 
 #include "src/Script/UIScript/events/UIEventIntro.h"
@@ -10,8 +12,10 @@ class UIActTeamDetails : public UIEventIntro {
  public:
   static constexpr const char* kName = "UIActTeamDetails";
   std::string TypeName() const override { return kName; }
-  // Without a team the button leads to the page of teams instead of a level.
   void OnClickStart() override;
+  void OnClickClose() override;
+  // Only the time decides here, not the entry's closed flag.
+  void RefreshTime() override;
 
  protected:
   int32_t EventType() const override { return 3; }

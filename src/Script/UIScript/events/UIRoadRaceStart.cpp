@@ -1,10 +1,17 @@
 #include "src/Script/UIScript/events/UIRoadRaceStart.h"
 
+#include <functional>
+
 #include "src/app/UIMananger.h"
+#include "src/level/LevelController.h"
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 
 namespace brelm {
+
+namespace {
+constexpr const char* kRacePanel = "UIRoadRace";
+}  // namespace
 
 void UIRoadRaceStart::OnEnter(const Params& param) {
   if (!param.empty()) {
@@ -16,11 +23,17 @@ void UIRoadRaceStart::OnEnter(const Params& param) {
 void UIRoadRaceStart::OnClickStart() {
   if (activeState && !Running()) {
     UIMananger::Instance().HideByName(kName);
-    UIMananger::Instance().ShowByName("UIRoadRace");
+    UIMananger::Instance().ShowByName(kRacePanel);
     return;
   }
   if (StartUIIndex == 1) {
-    StartLevel();
+    // The level flow closes both once the next level's target panel is up; without energy the
+    // energy offer opens instead and both stay.
+    std::function<void()> close = [] {
+      UIMananger::Instance().HideByName(kName);
+      UIMananger::Instance().HideByName(kRacePanel);
+    };
+    LevelController::Instance().Start({std::any(close)});
   } else if (StartUIIndex == 0) {
     GoToTeams(kName);
   } else {
