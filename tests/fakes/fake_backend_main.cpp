@@ -1,6 +1,7 @@
 // brelm-fake-backend: the fake data service for local play.
-//   brelm-fake-backend [--port 5003] [--settings path/to/settings.json]
-// Point the game's "backend.endpoints.LOCAL" at ws://127.0.0.1:<port>/websocket.
+//   brelm-fake-backend [--port 5003] [--settings path/to/settings.json] [--empty]
+// Point the game's "backend.endpoints.LOCAL" at ws://127.0.0.1:<port>/websocket. It starts with
+// a world of simulated teams and players (--empty: none).
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -9,6 +10,7 @@
 
 #include "engine/platform/settings.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_world.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -18,14 +20,17 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
   int port = 5003;
   std::string settings;
+  bool empty = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--port" && i + 1 < argc) {
       port = std::atoi(argv[++i]);
     } else if (a == "--settings" && i + 1 < argc) {
       settings = argv[++i];
+    } else if (a == "--empty") {
+      empty = true;
     } else {
-      std::cerr << "usage: brelm-fake-backend [--port N] [--settings file]\n";
+      std::cerr << "usage: brelm-fake-backend [--port N] [--settings file] [--empty]\n";
       return 2;
     }
   }
@@ -35,6 +40,12 @@ int main(int argc, char** argv) {
   }
   brelm::engine::Settings::Get().LoadDefaults(settings);
   brelm::fakes::FakeBackend backend({.port = static_cast<uint16_t>(port)});
+  if (!empty) {
+    brelm::fakes::WorldSummary world = brelm::fakes::SeedWorld(backend);
+    std::cout << "brelm-fake-backend: " << world.teams << " teams, " << world.players
+              << " players, " << world.chats << " chat entries, " << world.gifts << " gifts"
+              << std::endl;
+  }
   if (!backend.Start()) return 1;
   std::cout << "brelm-fake-backend: serving " << backend.Endpoint() << " (Ctrl-C stops)" << std::endl;
   std::signal(SIGINT, OnSignal);

@@ -1,5 +1,6 @@
 #include "src/Script/UIScript/team/UIFreeEnergyJoin.h"
 
+#include "src/Script/UIScript/team/UIFreeEnergy.h"
 #include "src/app/ComUtil.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/TrackUtil.h"
@@ -9,6 +10,7 @@
 #include "src/home/HomeController.h"
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/ShopController.h"
+#include "src/team/FreeEneController.h"
 #include "src/ui/ShadowedText.h"
 
 namespace brelm {
@@ -45,6 +47,8 @@ void UIFreeEnergyJoin::ReadFields(const engine::Json& fields, engine::TemplateCo
   ctx.BindRef(TemplateContext::Field(fields, "BuyBtn"), BuyBtn);
   ctx.BindRef(TemplateContext::Field(fields, "AdBtn"), AdBtn);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "FreeText"), FreeText);
+  ctx.BindRef(TemplateContext::Field(fields, "CheckBtn"), CheckBtn);
 }
 
 void UIFreeEnergyJoin::Start() {
@@ -58,6 +62,7 @@ void UIFreeEnergyJoin::Start() {
   bind(CloseBtn.Get(), &UIFreeEnergyJoin::OnClickClose);
   bind(BuyBtn.Get(), &UIFreeEnergyJoin::OnClickBuyEnergy);
   bind(AdBtn.Get(), &UIFreeEnergyJoin::OnClickAdBtn);
+  bind(CheckBtn.Get(), &UIFreeEnergyJoin::OnClickCheck);
 }
 
 void UIFreeEnergyJoin::OnEnter(const Params& param) {
@@ -82,8 +87,10 @@ void UIFreeEnergyJoin::InitUI() {
 
 void UIFreeEnergyJoin::InitPrice() {
   price_ready_ = false;
+  gifts_ready_ = false;
+  const uint64_t opening = ++opening_;
   engine::Handle<UIFreeEnergyJoin> self(this);
-  ShopController::Instance().GetPropsCnf([self] {
+  ShopController::Instance().GetPropsCnf([self, opening] {
     UIFreeEnergyJoin* p = self.Get();
     if (!p || !p->gameObject()->activeInHierarchy()) return;
     const PropsCnf* row = ShopController::Instance().FindPropsCnf(kEnergyId);
@@ -98,6 +105,12 @@ void UIFreeEnergyJoin::InitPrice() {
     if (p->NumText) SetShadowedText(p->NumText.Get(), "+" + std::to_string(p->GetNum));
     if (p->PriceText) SetShadowedText(p->PriceText.Get(), std::to_string(p->GoldNum));
     p->price_ready_ = true;
+    FreeEneController::Instance().Get([self, opening](const std::vector<FreeEne>& gifts) {
+      UIFreeEnergyJoin* q = self.Get();
+      if (!q || q->opening_ != opening) return;
+      if (q->FreeText) SetShadowedText(q->FreeText.Get(), std::to_string(gifts.size()));
+      q->gifts_ready_ = true;
+    });
   });
 }
 
@@ -133,6 +146,10 @@ void UIFreeEnergyJoin::OnClickAdBtn() {
     }
     AdvertUtil::Instance().ExeRefreshBtn();
   });
+}
+
+void UIFreeEnergyJoin::OnClickCheck() {
+  UIMananger::Instance().Show<UIFreeEnergy>(false, [](UIFreeEnergy*) { HideSelf(); });
 }
 
 void UIFreeEnergyJoin::OnClickClose() {
