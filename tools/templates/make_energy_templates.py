@@ -101,7 +101,7 @@ def gift_row():
         # The sender's name is another player's text: plain, never localised.
         node("Name", rect((0, 0.5), (1, 0.5), pos=(170, 26), size=(-480, 64), pivot=(0, 0.5)),
              [text("Player", 46, BROWN, align="MiddleLeft", bold=True, localise=False,
-                   richText=False, wrap=False, truncate=True)]),
+                   richText=False, wrap=False)]),
         node("Describe", rect((0, 0.5), (1, 0.5), pos=(170, -34), size=(-480, 50), pivot=(0, 0.5)),
              [text("送你1点体力", 36, "#8A6A4A", align="MiddleLeft", wrap=False)]),
         button("AddBtn", rect((1, 0.5), (1, 0.5), pos=(-150, 0), size=(250, 110)),

@@ -26,9 +26,10 @@ def ref(path, component):
 
 
 def plain(value, size, color=BROWN, align="MiddleLeft", bold=True):
-    # Other players' text: never read as markup, never localised.
+    # Other players' text: never read as markup, never localised; a long one shrinks to fit (a
+    # box that cuts lines would drop a whole line of a tall script such as Arabic).
     return text(value, size, color, align=align, bold=bold, localise=False, richText=False,
-                wrap=False, truncate=True)
+                wrap=False)
 
 
 def rank_place():
