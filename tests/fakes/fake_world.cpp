@@ -115,13 +115,14 @@ WorldSummary SeedWorld(FakeBackend& backend, const WorldOptions& options) {
     if (p >= static_cast<int>(regions.size())) name += std::to_string(p / regions.size() + 1);
     int64_t tid = 0;
     if (p % 7 != 6 && !teams.empty()) {
-      // The first team of the region that has room (teams are dealt round the regions).
+      // The region's smallest team (teams are dealt round the regions).
+      Seeded* into = nullptr;
       for (size_t t = p % regions.size(); t < teams.size(); t += regions.size())
-        if (teams[t].members.size() < 12) {
-          tid = teams[t].team["tid"].get<int64_t>();
-          teams[t].members.push_back(uid);
-          break;
-        }
+        if (!into || teams[t].members.size() < into->members.size()) into = &teams[t];
+      if (into) {
+        tid = into->team["tid"].get<int64_t>();
+        into->members.push_back(uid);
+      }
     }
     Json user{{"Name", name}, {"Lv", pick(32, 900)}, {"EnglishName", r.code},
               {"CityIcon", Lower(r.code)}, {"TeamId", tid}, {"IsActivePass", p % 9 == 0}};

@@ -70,7 +70,26 @@ Json Players(int64_t self) {
   return list;
 }
 
+Json Teams() {
+  struct T {
+    const char* name;
+    int member, score;
+  } rows[] = {{"快乐消消乐", 50, 4820}, {"Tile Masters", 41, 4410}, {"نجوم الصحراء", 38, 3990},
+              {"🐨 Koala Crew 🐨", 22, 3120}, {"Die Kachelfreunde", 30, 2870}, {"にゃんこ隊", 12, 1930}};
+  Json list = Json::array();
+  int i = 0;
+  for (const T& t : rows) {
+    list.push_back(Json{{"tid", kTeam + i}, {"icon", std::to_string(1 + i)}, {"name", t.name},
+                        {"member", t.member}, {"score", t.score}});
+    ++i;
+  }
+  return list;
+}
+
 void Scripts(fakes::FakeBackend& backend) {
+  backend.SetScript("TeamService.Rank", [](int64_t, const Json&) {
+    return std::optional<fakes::FakeBackend::Reply>({0, "ok", Teams().dump(), false});
+  });
   backend.SetSchedule(Json::array());
   backend.SetScript("UserService.Rank", [](int64_t uid, const Json&) {
     return std::optional<fakes::FakeBackend::Reply>({0, "ok", Players(uid).dump(), false});
@@ -94,12 +113,19 @@ bool Settled() {
 bool Open(const std::string& screen) {
   GameUserService& user = GameUserService::Instance();
   user.SetTeamId(kTeam);
-  if (screen == "rank_players") {
+  if (screen == "rank_players" || screen == "rank_teams") {
     SCUtil::srcollRectUpdata->SetPageIndex(4);
+    if (!Until([] {
+          UIRank* p = Panel<UIRank>();
+          return p && p->RankUser.size() == 8 && !p->Building() && p->Grid &&
+                 p->Grid->gameObject()->childCount() == 8;
+        }))
+      return false;
+    if (screen == "rank_players") return true;
+    Panel<UIRank>()->OnRightBtn();
     return Until([] {
       UIRank* p = Panel<UIRank>();
-      return p && p->RankUser.size() == 8 && !p->Building() && p->Grid &&
-             p->Grid->gameObject()->childCount() == 8;
+      return p->RankTeam.size() == 6 && !p->Building() && p->Grid->gameObject()->childCount() == 6;
     });
   }
   // Out of energy, with no unlimited energy left.
@@ -142,6 +168,16 @@ const std::vector<RankShot>& RankShots() {
       {"refill_zh", "zh_CN.UTF-8", "refill"},
       {"refill_en", "en_US.UTF-8", "refill"},
       {"refill_ar", "ar_EG.UTF-8", "refill"},
+  };
+  return shots;
+}
+
+const std::vector<RankShot>& MoreRankShots() {
+  static const std::vector<RankShot> shots = {
+      {"rank_teams_en", "en_US.UTF-8", "rank_teams"},
+      {"rank_players_de", "de_DE.UTF-8", "rank_players"},
+      {"gifts_ru", "ru_RU.UTF-8", "gifts"},
+      {"refill_de", "de_DE.UTF-8", "refill"},
   };
   return shots;
 }

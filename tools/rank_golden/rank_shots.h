@@ -12,9 +12,12 @@ namespace brelm {
 struct RankShot {
   std::string name;    // file stem: "rank_players_zh"
   std::string locale;  // the system locale of the first start (also the player's region)
-  std::string screen;  // "rank_players", "gifts" or "refill"
+  std::string screen;  // "rank_players", "rank_teams", "gifts" or "refill"
 };
 const std::vector<RankShot>& RankShots();
+// The team ranking (its logos come with the team pages) and the long languages, looked at but
+// not compared.
+const std::vector<RankShot>& MoreRankShots();
 // Empty on failure (the reason is printed).
 engine::Bitmap RenderRankShot(const RankShot& shot, const std::string& work_dir);
 
