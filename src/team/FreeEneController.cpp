@@ -4,8 +4,11 @@
 
 #include "engine/platform/log.h"
 #include "src/Script/UIScript/team/UIFreeEnergy.h"
+#include "src/app/ComUtil.h"
+#include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/FreeEneService.h"
+#include "src/data/service/GameUserService.h"
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 
@@ -32,6 +35,18 @@ void FreeEneController::OnRequestEnergy() {
   } else {
     engine::Log::Warning("FreeEneController: the team page is not up; it stays on its own view");
   }
+}
+
+bool FreeEneController::EnergyCanRise() {
+  if (TimeUtil::IsFreePhy) {
+    ComUtil::Tips("无限体力中", 1);
+    return false;
+  }
+  if (GameUserService::Instance().Energy() >= TimeUtil::MaxPhyNum) {
+    ComUtil::Tips("体力已满", 1);
+    return false;
+  }
+  return true;
 }
 
 void FreeEneController::OnClickBuyEnergy() {

@@ -26,6 +26,10 @@ class FreeEneController : public BaseController<FreeEneController> {
   void OnClickJoin();
   void OnRequestEnergy();
   void OnClickBuyEnergy();
+
+  // The refill and purchase buttons refuse alike while energy cannot go up (unlimited energy
+  // runs, or it is at the cap), with a tip of 1 s; true when the tap may go on.
+  static bool EnergyCanRise();
 };
 
 }  // namespace brelm

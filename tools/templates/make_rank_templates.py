@@ -127,9 +127,11 @@ def rank_page():
         node("CircleCom", rect((0.5, 0.5), (0.5, 0.5), size=(150, 150)),
              [image(TEX + "spinner.png"), {"type": "CircleAnim"}], active=False),
     ])
+    scroll = card["children"][2]
+    # A sideways swipe on the list turns the main screen's pages.
+    scroll["components"][2]["type"] = "CustomScrollRect"
     # Rows are made from the last rank to the first; the list shows them first to last.
-    grid = card["children"][2]["children"][0]
-    grid["components"][0]["reverseArrangement"] = True
+    scroll["children"][0]["components"][0]["reverseArrangement"] = True
     header = node("Header", rect((0.5, 1), (0.5, 1), pos=(0, -150), size=(760, 150)),
                   [image(TEX + "card_header.png", sliced=True)], [
         shadowed("Title", rect((0, 0), (1, 1), pos=(0, 6), size=(-120, -30)), "排行榜", 80)])
@@ -139,7 +141,7 @@ def rank_page():
         "WorldBtn": "Card/WorldBtn", "CityBtn": "Card/CityBtn",
         "Grid": "Card/Scroll/Grid", "UserItem": "Templates/UserItem",
         "TeamItem": "Templates/TeamItem", "CircleCom": "Card/CircleCom",
-        "scrollRect": ref("Card/Scroll", "ScrollRect"),
+        "scrollRect": ref("Card/Scroll", "CustomScrollRect"),
     }
     return node("RankPage", STRETCH, [fields], [
         node("Backdrop", STRETCH, [image(TEX + "white.png", "#F1FFE8E6", sliced=True)]),

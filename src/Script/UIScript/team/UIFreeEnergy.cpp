@@ -190,14 +190,7 @@ void UIFreeEnergy::RequestEnergy() { FreeEneController::Instance().OnRequestEner
 void UIFreeEnergy::OnClickJoin() { FreeEneController::Instance().OnClickJoin(); }
 
 void UIFreeEnergy::OnClickBuyEnergy() {
-  if (TimeUtil::IsFreePhy) {
-    ComUtil::Tips("无限体力中", 1);
-    return;
-  }
-  if (GameUserService::Instance().Energy() >= TimeUtil::MaxPhyNum) {
-    ComUtil::Tips("体力已满", 1);
-    return;
-  }
+  if (!FreeEneController::EnergyCanRise()) return;
   UIMananger::Instance().Hide<UIFreeEnergy>();
   FreeEneController::Instance().OnClickBuyEnergy();
 }

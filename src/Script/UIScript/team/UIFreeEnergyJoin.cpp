@@ -19,19 +19,6 @@ namespace {
 
 constexpr const char* kVideoTrack = "user_event_video_heart";
 
-// Both buttons refuse alike while energy cannot go up; true when the tap may go on.
-bool EnergyCanRise() {
-  if (TimeUtil::IsFreePhy) {
-    ComUtil::Tips("无限体力中", 1);
-    return false;
-  }
-  if (GameUserService::Instance().Energy() >= TimeUtil::MaxPhyNum) {
-    ComUtil::Tips("体力已满", 1);
-    return false;
-  }
-  return true;
-}
-
 void HideSelf() {
   UIMananger::Instance().Hide<UIFreeEnergyJoin>();
 }
@@ -121,7 +108,7 @@ void UIFreeEnergyJoin::InitAdBtn() {
 }
 
 void UIFreeEnergyJoin::OnClickBuyEnergy() {
-  if (!EnergyCanRise()) return;
+  if (!FreeEneController::EnergyCanRise()) return;
   if (GameUserService::Instance().Coin() < GoldNum) {
     HideSelf();
     HomeController::Instance().OnClickShop();
@@ -131,7 +118,7 @@ void UIFreeEnergyJoin::OnClickBuyEnergy() {
 }
 
 void UIFreeEnergyJoin::OnClickAdBtn() {
-  if (!EnergyCanRise()) return;
+  if (!FreeEneController::EnergyCanRise()) return;
   AdvertUtil& ad = AdvertUtil::Instance();
   ad.Ad_Desc = "看广告添加体力";
   ad.ShowVideo([](bool watched) {
