@@ -1,12 +1,17 @@
 // The rules under the leaderboard and the gift list that need no screen: how other players' names
 // are cut for a row, how a ranked list with broken entries is read, which request a selection
-// makes, and the simulated world the fake data service can be asked to hold.
+// makes, the simulated world the fake data service can be asked to hold, and its gift rules.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/net/websocket.h"
+#include "engine/platform/settings.h"
 #include "src/Script/UIScript/team/UIRank.h"
 #include "src/data/backend/CmdDto.h"
 #include "src/data/model/GameUser.h"
@@ -145,6 +150,92 @@ TEST(FakeWorld, IsSeededOnlyWhenAskedAndIsTheSameForTheSameSeed) {
   }
   EXPECT_GE(regions.size(), 10u);
   EXPECT_TRUE(rtl) << "some team names are right to left";
+}
+
+// A player speaking to the fake server by hand, one request at a time.
+class RawPlayer {
+ public:
+  RawPlayer(fakes::FakeBackend& server, int64_t uid) : server_(server) {
+    engine::WebSocketCallbacks cb;
+    cb.onOpen = [this] { Put("open"); };
+    cb.onMessage = [this](const std::string& frame) { Put(server_.Decode(frame).value_or("")); };
+    client_.SetCallbacks(cb);
+    client_.Connect(server.Server().Url("/websocket/" + engine::Settings::Get().GetString("app.id") +
+                                        "/" + std::to_string(uid)));
+    EXPECT_EQ(Take(), "open");
+  }
+  ~RawPlayer() { client_.SetCallbacks({}); }
+  // The reply's code and data.
+  std::pair<int, std::string> Ask(const std::string& cmd, const fakes::FakeBackend::Json& param) {
+    fakes::FakeBackend::Json req{{"reqId", std::to_string(++req_)}, {"cmd", cmd}, {"param", param}};
+    client_.Send(server_.Encode(req.dump()));
+    auto reply = fakes::FakeBackend::Json::parse(Take(), nullptr, false);
+    if (!reply.is_object()) return {-1, ""};
+    return {reply.value("code", -1), reply.value("data", std::string())};
+  }
+
+ private:
+  void Put(std::string s) {
+    std::lock_guard lock(mutex_);
+    got_.push_back(std::move(s));
+    cv_.notify_all();
+  }
+  std::string Take() {
+    std::unique_lock lock(mutex_);
+    if (!cv_.wait_for(lock, std::chrono::seconds(5), [this] { return !got_.empty(); })) return "";
+    std::string s = got_.front();
+    got_.erase(got_.begin());
+    return s;
+  }
+  fakes::FakeBackend& server_;
+  engine::WebSocketClient client_;
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<std::string> got_;
+  int req_ = 0;
+};
+
+TEST(FakeGiftRules, AHelpBecomesOneGiftThatOnlyItsReceiverClaimsOnce) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  fakes::FakeBackend server;
+  ASSERT_TRUE(server.Start());
+  using Json = fakes::FakeBackend::Json;
+  server.AddTeam(Json{{"tid", 900}, {"leadId", 1}, {"name", "T"}, {"member", 2}});
+  server.SetUser(1, Json{{"Name", "Asker"}, {"TeamId", 900}});
+  server.SetUser(2, Json{{"Name", "Helper"}, {"TeamId", 900}});
+  RawPlayer asker(server, 1), helper(server, 2);
+  auto [code, data] = asker.Ask("TeamChatService.SendChatMsg", Json{{"type", 1}, {"msg", ""}});
+  ASSERT_EQ(code, 0);
+  const std::string chat = Json::parse(data)["id"].get<std::string>();
+
+  struct Step {
+    const char* what;
+    RawPlayer* who;
+    const char* cmd;
+    int code;
+  } steps[] = {
+      {"no self-help", &asker, "TeamChatService.AddHelp", 403},
+      {"a team mate helps", &helper, "TeamChatService.AddHelp", 0},
+      {"once per request", &helper, "TeamChatService.AddHelp", 409},
+  };
+  for (const Step& s : steps)
+    EXPECT_EQ(s.who->Ask(s.cmd, Json{{"chatId", chat}}).first, s.code) << s.what;
+
+  auto listed = Json::parse(asker.Ask("FreeEnergyService.GetList", Json::object()).second);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["sendName"], "Helper");
+  EXPECT_TRUE(Json::parse(helper.Ask("FreeEnergyService.GetList", Json::object()).second).empty());
+  const Json fid{{"fid", listed[0]["id"]}};
+  struct Claim {
+    const char* what;
+    RawPlayer* who;
+    int code;
+  } claims[] = {{"not the helper's", &helper, 403}, {"the receiver's", &asker, 0},
+                {"only once", &asker, 409}};
+  for (const Claim& c : claims)
+    EXPECT_EQ(c.who->Ask("FreeEnergyService.receiveEnergy", fid).first, c.code) << c.what;
+  EXPECT_TRUE(Json::parse(asker.Ask("FreeEnergyService.GetList", Json::object()).second).empty())
+      << "a claimed gift is listed no more";
 }
 
 }  // namespace

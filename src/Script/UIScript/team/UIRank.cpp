@@ -66,14 +66,12 @@ void UIRank::Start() {
 
 void UIRank::OnEnter(const Params& param) {
   (void)param;
-  engine::StopAllCoroutines(this);
-  building_ = false;
+  StopRoutines();
 }
 
 void UIRank::OnResume(const Params& param) {
   (void)param;
-  engine::StopAllCoroutines(this);
-  building_ = false;
+  StopRoutines();
   if (IsInit) return;
   IsInit = true;
   RefreshBtn();
@@ -81,6 +79,18 @@ void UIRank::OnResume(const Params& param) {
 }
 
 void UIRank::OnExit(const Params& param) { (void)param; }
+
+// A list whose rows were still being made when its build was stopped would stay half drawn:
+// it is drawn again from the list it has.
+void UIRank::StopRoutines() {
+  engine::StopAllCoroutines(this);
+  if (!building_) return;
+  if (RankController::Instance().RankSelect1 == RankController::kTeams) {
+    engine::StartCoroutine(this, BuildRows(RankTeam));
+  } else {
+    engine::StartCoroutine(this, BuildRows(RankUser));
+  }
+}
 
 std::pair<std::string, std::string> UIRank::TabSprites(int select1) {
   const std::string tab = kTab;

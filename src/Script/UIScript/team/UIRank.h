@@ -78,6 +78,7 @@ class UIRank : public UIEffectPanel {
   void LateUpdate() override;
 
  private:
+  void StopRoutines();
   void Select(int select1, int select2);
   void Request();
   template <class T>
