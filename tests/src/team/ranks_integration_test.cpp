@@ -28,6 +28,7 @@
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/FreeEneService.h"
 #include "src/data/service/GameUserService.h"
+#include "src/team/FreeEneController.h"
 #include "src/team/PlayerText.h"
 #include "src/team/RankController.h"
 #include "src/ui/SCUtil.h"
@@ -547,6 +548,43 @@ TEST(TeamGifts, TheListShowsOneOfFourStatesAndAFinalOneStays) {
   });
   EXPECT_EQ(backend.CountOf("FreeEnergyService.GetList"), 3u) << "state 4 asks for no list";
   EXPECT_EQ(backend.CountOf("FreeEnergyService.receiveEnergy"), 0u);
+}
+
+TEST(TeamGifts, TheListLeadsToTheTeamPageOrToTheEnergyPurchase) {
+  Server server;
+  fakes::FakeBackend& backend = server.backend;
+  OnHomeScreen(backend, "ways", [] {
+    auto views = std::make_shared<std::vector<int>>();
+    FreeEneController::SetUnionShowIndex = [views](int view) { views->push_back(view); };
+    auto open = [] {
+      UIMananger::Instance().Show<UIFreeEnergy>();
+      EXPECT_TRUE(AdvanceUntil([] {
+        return Gifts() && Gifts()->gameObject()->activeInHierarchy() && !Gifts()->UpMaskBtn->activeSelf();
+      }, 5));
+      return Gifts();
+    };
+    auto gone = [] { return AdvanceUntil([] { return !UIMananger::Instance().GetActiveByName("UIFreeEnergy"); }, 2); };
+    // Not in a team: join one.
+    Tap(open()->JoinBtn->gameObject());
+    EXPECT_TRUE(gone());
+    EXPECT_TRUE(AdvanceUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
+    EXPECT_TRUE(views->empty());
+    SCUtil::srcollRectUpdata->SetPageIndex(2);
+    engine::Loop::Get().Advance(0.5);
+
+    // In a team: ask team mates, on the team page's chat view.
+    GameUserService::Instance().SetTeamId(kTeam);
+    Tap(open()->RequestBtn->gameObject());
+    EXPECT_TRUE(gone());
+    EXPECT_TRUE(AdvanceUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
+    EXPECT_EQ(*views, std::vector<int>{FreeEneController::kChatView});
+
+    // Or buy energy, below the cap and with no unlimited energy running.
+    OutOfEnergy();
+    Tap(open()->BuyBtn->gameObject());
+    EXPECT_TRUE(gone());
+    EXPECT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetActiveByName("UIPropsPurchase"); }, 5));
+  });
 }
 
 }  // namespace
