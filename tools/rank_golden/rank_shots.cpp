@@ -23,6 +23,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/src/team/served_frames.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {
@@ -32,11 +33,7 @@ using Json = fakes::FakeBackend::Json;
 constexpr int64_t kTeam = 7000;
 
 bool Until(const std::function<bool()>& done, double limit = 20) {
-  for (double t = 0; t < limit; t += 1.0 / 60) {
-    if (done()) return true;
-    engine::Loop::Get().Advance(1.0 / 60);
-  }
-  return done();
+  return testing::ServedUntil(done, limit);
 }
 
 template <class T>
@@ -132,7 +129,7 @@ bool Open(const std::string& screen) {
   TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
   user.SetEnergy(0, "shot");
   user.AddCoin(1000 - user.Coin(), "shot");
-  engine::Loop::Get().Advance(1.1);
+  testing::ServedSeconds(1.1);
   // The home screen's energy countdown follows the wall clock: a plain backdrop takes its place.
   UIMananger::Instance().CloseAll();
   if (engine::GameObject* root = ObjectUtil::Instance().UICanvas.Get()) {
@@ -193,10 +190,10 @@ engine::Bitmap RenderRankShot(const RankShot& shot, const std::string& work_dir)
     GlobalUtil::Seed(7u);
     BootGame();
     if (!Until(Settled)) return false;
-    engine::Loop::Get().Advance(1.5);
+    testing::ServedSeconds(1.5);
     if (!Open(shot.screen)) return false;
     // Past the rows' slide-in and every icon's load.
-    engine::Loop::Get().Advance(2.5);
+    testing::ServedSeconds(2.5);
     return true;
   });
 }

@@ -37,13 +37,15 @@
 #include "tests/fakes/fake_world.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/start/fork_run.h"
+#include "tests/src/team/served_frames.h"
 
 namespace brelm {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = fakes::FakeBackend::Json;
-using testing::AdvanceUntil;
+using testing::ServedSeconds;
+using testing::ServedUntil;
 using testing::TapWhenReady;
 
 constexpr int64_t kTeam = 7000;
@@ -70,7 +72,7 @@ std::string OnHomeScreen(fakes::FakeBackend& backend, const char* tag,
                                 [&](engine::Host&) {
                                   engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
                                   BootGame();
-                                  ASSERT_TRUE(AdvanceUntil(
+                                  ASSERT_TRUE(ServedUntil(
                                       [] {
                                         return !LoadController::Instance().IS_LOADING &&
                                                SCUtil::srcollRectUpdata &&
@@ -165,7 +167,7 @@ TEST(RankPage, TabsAndScopesAskTheServerOnlyForANewSelectionAndPersistForTheRun)
   OnHomeScreen(backend, "tabs", [] {
     ASSERT_EQ(GameUserService::Instance().Region(), "US");
     TurnTo(kRankPage);
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5)) << "the first visit draws nothing";
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5)) << "the first visit draws nothing";
     UIRank* p = Rank();
     // Players of the whole world, in the order the server ranked them.
     ASSERT_GT(p->RankUser.size(), 100u);
@@ -184,46 +186,46 @@ TEST(RankPage, TabsAndScopesAskTheServerOnlyForANewSelectionAndPersistForTheRun)
     // The tab already shown: nothing is asked, the rows stay.
     engine::Handle<engine::GameObject> first(rows[0]);
     Tap(p->LeftBtn->gameObject());
-    engine::Loop::Get().Advance(0.5);
+    ServedSeconds(0.5);
     EXPECT_TRUE(first) << "the rows were rebuilt";
 
     // Teams, world-wide.
     Tap(p->RightBtn->gameObject());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5));
     EXPECT_GE(p->RankTeam.size(), 24u);
     EXPECT_EQ(TextOf(Rows(p)[0], "NameText"), PlayerText::ForRow(p->RankTeam[0].name));
     EXPECT_EQ(TextOf(Rows(p)[0], "TeamNum"), std::to_string(p->RankTeam[0].member));
     // Teams of the region, then players of the region.
     Tap(p->CityBtn.Get());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5));
     EXPECT_TRUE(p->WorldBtn->activeSelf());
     EXPECT_FALSE(p->CityBtn->activeSelf());
     for (const Team& t : p->RankTeam) EXPECT_EQ(t.EnglishName, "US");
     Tap(p->LeftBtn->gameObject());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5));
     ASSERT_FALSE(p->RankUser.empty());
     for (const GameUser& u : p->RankUser) EXPECT_EQ(u.EnglishName, "US");
 
     // Another page and back: the same tab and scope, nothing asked again.
     TurnTo(2);
-    engine::Loop::Get().Advance(1);
+    ServedSeconds(1);
     TurnTo(kRankPage);
-    engine::Loop::Get().Advance(1);
+    ServedSeconds(1);
     EXPECT_EQ(RankController::Instance().RankSelect1, RankController::kPlayers);
     EXPECT_EQ(RankController::Instance().RankSelect2, RankController::kRegion);
 
     // Two taps before any answer: only the last selection's rows are drawn.
     Tap(p->RightBtn->gameObject());
     Tap(p->LeftBtn->gameObject());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5));
-    engine::Loop::Get().Advance(1);
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5));
+    ServedSeconds(1);
     EXPECT_EQ(Rows(p).size(), p->RankUser.size());
     EXPECT_EQ(Rows(p)[0]->name(), "Rank1");
     EXPECT_NE(Child(Rows(p)[0], "GradeText"), nullptr) << "a team row among the players";
 
     // Back to the world.
     Tap(p->WorldBtn.Get());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(100); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(100); }, 5));
   });
 
   // What reached the server, in order.
@@ -250,7 +252,7 @@ TEST(RankPage, ALongListComesInTenRowsAStepAndRankOneSlidesInFirst) {
   });
   OnHomeScreen(backend, "steps", [] {
     TurnTo(kRankPage);
-    ASSERT_TRUE(AdvanceUntil([] {
+    ASSERT_TRUE(ServedUntil([] {
       UIRank* p = Rank();
       return p && p->RankUser.size() == 25;
     }, 5));
@@ -266,12 +268,12 @@ TEST(RankPage, ALongListComesInTenRowsAStepAndRankOneSlidesInFirst) {
     // The first step makes ranks 25 to 21, each later one ten more.
     EXPECT_EQ(seen, (std::vector<size_t>{5, 15, 25}));
     // Rank 1, made last, is the first to arrive; rank 25 still waits off to the right.
-    engine::Loop::Get().Advance(0.35);
+    ServedSeconds(0.35);
     auto rows = Rows(p);
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_FLOAT_EQ(rows[0]->Find("Item")->transform()->localPosition().x, 0);
     EXPECT_GT(rows[24]->Find("Item")->transform()->localPosition().x, 1000);
-    engine::Loop::Get().Advance(2.5);
+    ServedSeconds(2.5);
     EXPECT_FLOAT_EQ(rows[24]->Find("Item")->transform()->localPosition().x, 0);
     EXPECT_EQ(TextOf(rows[24], "RankNum"), "25");
     EXPECT_EQ(TextOf(rows[24], "NameText"), "P25");
@@ -296,7 +298,7 @@ TEST(RankPage, BrokenAndHostileEntriesAreDroppedOrShownAsPlainText) {
   });
   const std::string log = OnHomeScreen(backend, "bad", [&] {
     TurnTo(kRankPage);
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(6); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(6); }, 5));
     UIRank* p = Rank();
     auto rows = Rows(p);
     ASSERT_EQ(rows.size(), 6u) << "one entry is not a record; the other six show";
@@ -309,12 +311,12 @@ TEST(RankPage, BrokenAndHostileEntriesAreDroppedOrShownAsPlainText) {
     EXPECT_EQ(TextOf(rows[3], "CityText"), "SA");
     EXPECT_EQ(TextOf(rows[4], "GradeText"), "1");
     EXPECT_EQ(TextOf(rows[5], "CityText"), "Unknown Area");
-    engine::Loop::Get().Advance(2);  // every row drawn, the long one included
+    ServedSeconds(2);  // every row drawn, the long one included
 
     // A team list that is no list: no rows, the spinner gone.
     Tap(p->RightBtn->gameObject());
-    ASSERT_TRUE(AdvanceUntil([p] { return !p->CircleCom->activeSelf() && !p->Building(); }, 5));
-    engine::Loop::Get().Advance(0.5);
+    ASSERT_TRUE(ServedUntil([p] { return !p->CircleCom->activeSelf() && !p->Building(); }, 5));
+    ServedSeconds(0.5);
     EXPECT_TRUE(Rows(p).empty());
   });
   EXPECT_NE(log.find("UserService.Rank has an unreadable entry at 1; it is dropped"), std::string::npos);
@@ -327,11 +329,11 @@ TEST(RankPage, ATeamRowOpensItsBubbleAndATapElsewhereClosesIt) {
   fakes::SeedWorld(backend, {.playerGifts = 0});
   OnHomeScreen(backend, "bubble", [] {
     TurnTo(kRankPage);
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Drawn(); }, 5));
     UIRank* p = Rank();
     Tap(p->RightBtn->gameObject());
-    ASSERT_TRUE(AdvanceUntil([] { return Drawn(3); }, 5));
-    engine::Loop::Get().Advance(2);
+    ASSERT_TRUE(ServedUntil([] { return Drawn(3); }, 5));
+    ServedSeconds(2);
     auto rows = Rows(p);
     engine::GameObject* a = rows[0]->Find("Details");
     engine::GameObject* b = rows[1]->Find("Details");
@@ -343,7 +345,7 @@ TEST(RankPage, ATeamRowOpensItsBubbleAndATapElsewhereClosesIt) {
       engine::Rect r = o->transform()->rect();
       engine::Vec2 at{c.x + r.x + r.width / 2, c.y + r.y + r.height / 2};
       events.PointerDown(at);
-      engine::Loop::Get().Advance(1.0 / 60);
+      ServedSeconds(1.0 / 60);
       events.PointerUp(at);
       engine::Loop::Get().Advance(1.0 / 60);
     };
@@ -364,7 +366,7 @@ TEST(RankPage, ATeamRowOpensItsBubbleAndATapElsewhereClosesIt) {
 void OutOfEnergy() {
   TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
   GameUserService::Instance().SetEnergy(0, "test");
-  engine::Loop::Get().Advance(1.1);  // the energy timer notices once a second
+  ServedSeconds(1.1);  // the energy timer notices once a second
   ASSERT_FALSE(TimeUtil::IsFreePhy);
 }
 
@@ -406,20 +408,20 @@ TEST(TeamGifts, OutOfEnergyAGiftFromATeamMateStartsTheLevelAndIsClaimedOnce) {
   OnHomeScreen(backend, "gifts", [] {
     GameUserService::Instance().SetTeamId(kTeam);
     OutOfEnergy();
-    ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("LevelBtn", "UIMainControl"); }, 5));
-    ASSERT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetPeekUIPanel() == "UIFreeEnergyJoin"; }, 5));
-    ASSERT_TRUE(AdvanceUntil([] { return Panel<UIFreeEnergyJoin>() != nullptr; }, 5));
+    ASSERT_TRUE(ServedUntil([] { return TapWhenReady("LevelBtn", "UIMainControl"); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return UIMananger::Instance().GetPeekUIPanel() == "UIFreeEnergyJoin"; }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Panel<UIFreeEnergyJoin>() != nullptr; }, 5));
     auto* join = Panel<UIFreeEnergyJoin>();
-    ASSERT_TRUE(AdvanceUntil([join] { return join->GiftsReady(); }, 5));
+    ASSERT_TRUE(ServedUntil([join] { return join->GiftsReady(); }, 5));
     EXPECT_EQ(TextOf(join->gameObject(), "Free"), "2");
-    ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("CheckBtn", "UIFreeEnergyJoin"); }, 5));
-    ASSERT_TRUE(AdvanceUntil([] { return Gifts() && UIMananger::Instance().GetPeekUIPanel() == "UIFreeEnergy"; }, 5));
+    ASSERT_TRUE(ServedUntil([] { return TapWhenReady("CheckBtn", "UIFreeEnergyJoin"); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return Gifts() && UIMananger::Instance().GetPeekUIPanel() == "UIFreeEnergy"; }, 5));
     EXPECT_FALSE(UIMananger::Instance().GetActiveByName("UIFreeEnergyJoin"));
     UIFreeEnergy* g = Gifts();
-    ASSERT_TRUE(AdvanceUntil([g] { return g->Grid->gameObject()->childCount() == 2; }, 5));
+    ASSERT_TRUE(ServedUntil([g] { return g->Grid->gameObject()->childCount() == 2; }, 5));
     EXPECT_EQ(g->State(), UIFreeEnergy::kListed);
     EXPECT_EQ(g->FreeNum->text(), "2");
-    engine::Loop::Get().Advance(1.5);  // the rows have slid in
+    ServedSeconds(1.5);  // the rows have slid in
     engine::GameObject* row0 = g->Grid->gameObject()->GetChild(0);
     engine::GameObject* row1 = g->Grid->gameObject()->GetChild(1);
     EXPECT_EQ(TextOf(row0, "Name"), "Emma");
@@ -434,9 +436,9 @@ TEST(TeamGifts, OutOfEnergyAGiftFromATeamMateStartsTheLevelAndIsClaimedOnce) {
     EXPECT_FALSE(add->GetComponent<engine::Button>()->IsInteractable());
     Tap(add);
     engine::Handle<engine::GameObject> claimed(row0);
-    ASSERT_TRUE(AdvanceUntil([] { return GameUserService::Instance().Energy() == 1; }, 5));
+    ASSERT_TRUE(ServedUntil([] { return GameUserService::Instance().Energy() == 1; }, 5));
     EXPECT_FALSE(g->Pending(71));
-    ASSERT_TRUE(AdvanceUntil([claimed] { return !claimed; }, 2)) << "the claimed row never left";
+    ASSERT_TRUE(ServedUntil([claimed] { return !claimed; }, 2)) << "the claimed row never left";
     EXPECT_EQ(g->FreeNum->text(), "2") << "a claim leaves the count as listed";
 
     // Claimed once: the server refuses the same gift again, and somebody else's.
@@ -444,17 +446,17 @@ TEST(TeamGifts, OutOfEnergyAGiftFromATeamMateStartsTheLevelAndIsClaimedOnce) {
     bool again = true, other = true;
     FreeEneService::Instance().Receive(71, [&](bool ok) { again = ok, ++answers; });
     FreeEneService::Instance().Receive(73, [&](bool ok) { other = ok, ++answers; });
-    ASSERT_TRUE(AdvanceUntil([&] { return answers == 2; }, 5));
+    ASSERT_TRUE(ServedUntil([&] { return answers == 2; }, 5));
     EXPECT_FALSE(again);
     EXPECT_FALSE(other);
     EXPECT_EQ(GameUserService::Instance().Energy(), 1);
 
     // The energy from the gift starts the level.
     g->OnClickClose();
-    ASSERT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }, 5));
-    ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("LevelBtn", "UIMainControl"); }, 5));
-    ASSERT_TRUE(AdvanceUntil([] { return TapWhenReady("StartBtn", "UILevelTarget"); }, 10));
-    EXPECT_TRUE(AdvanceUntil(testing::BoardDealt, 15));
+    ASSERT_TRUE(ServedUntil([] { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }, 5));
+    ASSERT_TRUE(ServedUntil([] { return TapWhenReady("LevelBtn", "UIMainControl"); }, 5));
+    ASSERT_TRUE(ServedUntil([] { return TapWhenReady("StartBtn", "UILevelTarget"); }, 10));
+    EXPECT_TRUE(ServedUntil(testing::BoardDealt, 15));
     EXPECT_EQ(GameUserService::Instance().Energy(), 0);
   });
   EXPECT_EQ(backend.CountOf("FreeEnergyService.receiveEnergy"), 3u)
@@ -502,18 +504,18 @@ TEST(TeamGifts, TheListShowsOneOfFourStatesAndAFinalOneStays) {
     };
     auto open = [] {
       UIMananger::Instance().Show<UIFreeEnergy>();
-      EXPECT_TRUE(AdvanceUntil([] { return Gifts() && Gifts()->gameObject()->activeInHierarchy(); }, 5));
+      EXPECT_TRUE(ServedUntil([] { return Gifts() && Gifts()->gameObject()->activeInHierarchy(); }, 5));
       return Gifts();
     };
     auto close = [] {
       UIMananger::Instance().Hide<UIFreeEnergy>();
-      engine::Loop::Get().Advance(0.5);
+      ServedSeconds(0.5);
     };
 
     // Not in a team: state 4 at once, and the time-out changes nothing.
     UIFreeEnergy* g = open();
     expect(g, UIFreeEnergy::kNoTeam, {false, false, false, false, true}, "0");
-    engine::Loop::Get().Advance(3.2);
+    ServedSeconds(3.2);
     expect(g, UIFreeEnergy::kNoTeam, {false, false, false, false, true}, "0");
     close();
 
@@ -521,18 +523,18 @@ TEST(TeamGifts, TheListShowsOneOfFourStatesAndAFinalOneStays) {
     // No answer: loading, then no gifts after 3 s.
     g = open();
     expect(g, UIFreeEnergy::kLoading, {true, false, false, false, false}, nullptr);
-    engine::Loop::Get().Advance(3.1);
+    ServedSeconds(3.1);
     expect(g, UIFreeEnergy::kNoGifts, {false, true, false, true, false}, "0");
     close();
     // An empty list: no gifts.
     g = open();
-    ASSERT_TRUE(AdvanceUntil([g] { return g->State() != UIFreeEnergy::kLoading; }, 2));
+    ASSERT_TRUE(ServedUntil([g] { return g->State() != UIFreeEnergy::kLoading; }, 2));
     expect(g, UIFreeEnergy::kNoGifts, {false, true, false, true, false}, "0");
     close();
     // Gifts: listed, and final: neither the time-out nor a later switch changes it.
     g = open();
-    ASSERT_TRUE(AdvanceUntil([g] { return g->State() == UIFreeEnergy::kListed; }, 2));
-    engine::Loop::Get().Advance(3.2);
+    ASSERT_TRUE(ServedUntil([g] { return g->State() == UIFreeEnergy::kListed; }, 2));
+    ServedSeconds(3.2);
     g->SwitchState(UIFreeEnergy::kLoading);
     g->SwitchState(9);
     expect(g, UIFreeEnergy::kListed, {false, false, true, true, false}, "1");
@@ -542,7 +544,7 @@ TEST(TeamGifts, TheListShowsOneOfFourStatesAndAFinalOneStays) {
     engine::GameObject* row = g->Grid->gameObject()->GetChild(0);
     Tap(Child(row, "AddBtn"));
     EXPECT_FALSE(g->Pending(81));
-    engine::Loop::Get().Advance(0.5);
+    ServedSeconds(0.5);
     EXPECT_EQ(GameUserService::Instance().Energy(), TimeUtil::MaxPhyNum);
     EXPECT_TRUE(row->activeSelf());
   });
@@ -558,32 +560,32 @@ TEST(TeamGifts, TheListLeadsToTheTeamPageOrToTheEnergyPurchase) {
     FreeEneController::SetUnionShowIndex = [views](int view) { views->push_back(view); };
     auto open = [] {
       UIMananger::Instance().Show<UIFreeEnergy>();
-      EXPECT_TRUE(AdvanceUntil([] {
+      EXPECT_TRUE(ServedUntil([] {
         return Gifts() && Gifts()->gameObject()->activeInHierarchy() && !Gifts()->UpMaskBtn->activeSelf();
       }, 5));
       return Gifts();
     };
-    auto gone = [] { return AdvanceUntil([] { return !UIMananger::Instance().GetActiveByName("UIFreeEnergy"); }, 2); };
+    auto gone = [] { return ServedUntil([] { return !UIMananger::Instance().GetActiveByName("UIFreeEnergy"); }, 2); };
     // Not in a team: join one.
     Tap(open()->JoinBtn->gameObject());
     EXPECT_TRUE(gone());
-    EXPECT_TRUE(AdvanceUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
+    EXPECT_TRUE(ServedUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
     EXPECT_TRUE(views->empty());
     SCUtil::srcollRectUpdata->SetPageIndex(2);
-    engine::Loop::Get().Advance(0.5);
+    ServedSeconds(0.5);
 
     // In a team: ask team mates, on the team page's chat view.
     GameUserService::Instance().SetTeamId(kTeam);
     Tap(open()->RequestBtn->gameObject());
     EXPECT_TRUE(gone());
-    EXPECT_TRUE(AdvanceUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
+    EXPECT_TRUE(ServedUntil([] { return SCUtil::PageIndex == FreeEneController::kTeamPage; }, 2));
     EXPECT_EQ(*views, std::vector<int>{FreeEneController::kChatView});
 
     // Or buy energy, below the cap and with no unlimited energy running.
     OutOfEnergy();
     Tap(open()->BuyBtn->gameObject());
     EXPECT_TRUE(gone());
-    EXPECT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetActiveByName("UIPropsPurchase"); }, 5));
+    EXPECT_TRUE(ServedUntil([] { return UIMananger::Instance().GetActiveByName("UIPropsPurchase"); }, 5));
   });
 }
 
