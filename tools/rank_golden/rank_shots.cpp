@@ -23,7 +23,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
-#include "tests/src/team/served_frames.h"
+#include "tests/src/ranks/served_frames.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {
