@@ -23,6 +23,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_world.h"
 #include "tests/src/ranks/served_frames.h"
 #include "tools/shots/child_shot.h"
 
@@ -110,20 +111,19 @@ bool Settled() {
 bool Open(const std::string& screen) {
   GameUserService& user = GameUserService::Instance();
   user.SetTeamId(kTeam);
-  if (screen == "rank_players" || screen == "rank_teams") {
+  if (screen.find("_players") != std::string::npos || screen.find("_teams") != std::string::npos) {
     SCUtil::srcollRectUpdata->SetPageIndex(4);
-    if (!Until([] {
-          UIRank* p = Panel<UIRank>();
-          return p && p->RankUser.size() == 8 && !p->Building() && p->Grid &&
-                 p->Grid->gameObject()->childCount() == 8;
-        }))
-      return false;
-    if (screen == "rank_players") return true;
+    auto drawn = [](bool teams) {
+      return Until([teams] {
+        UIRank* p = Panel<UIRank>();
+        const size_t n = !p ? 0 : teams ? p->RankTeam.size() : p->RankUser.size();
+        return n > 0 && !p->Building() && p->Grid && p->Grid->gameObject()->childCount() == n;
+      });
+    };
+    if (!drawn(false)) return false;
+    if (screen.find("_players") != std::string::npos) return true;
     Panel<UIRank>()->OnRightBtn();
-    return Until([] {
-      UIRank* p = Panel<UIRank>();
-      return p->RankTeam.size() == 6 && !p->Building() && p->Grid->gameObject()->childCount() == 6;
-    });
+    return drawn(true);
   }
   // Out of energy, with no unlimited energy left.
   TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
@@ -172,6 +172,9 @@ const std::vector<RankShot>& RankShots() {
 const std::vector<RankShot>& MoreRankShots() {
   static const std::vector<RankShot> shots = {
       {"rank_teams_en", "en_US.UTF-8", "rank_teams"},
+      // The hand-run server's seeded world, as a player sees it.
+      {"world_players_en", "en_US.UTF-8", "world_players"},
+      {"world_teams_ar", "ar_EG.UTF-8", "world_teams"},
       {"rank_players_de", "de_DE.UTF-8", "rank_players"},
       {"gifts_ru", "ru_RU.UTF-8", "gifts"},
       {"refill_de", "de_DE.UTF-8", "refill"},
@@ -183,7 +186,12 @@ engine::Bitmap RenderRankShot(const RankShot& shot, const std::string& work_dir)
   if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
   fakes::FakeBackend backend;
   if (!backend.Start()) return {};
-  Scripts(backend);
+  if (shot.screen.rfind("world_", 0) == 0) {
+    backend.SetSchedule(Json::array());
+    fakes::SeedWorld(backend);
+  } else {
+    Scripts(backend);
+  }
   const std::string endpoint = backend.Endpoint();
   return RenderInChild({shot.name, work_dir, shot.locale, "the screen did not come up"}, [&] {
     engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);

@@ -12,7 +12,9 @@ namespace brelm {
 struct RankShot {
   std::string name;    // file stem: "rank_players_zh"
   std::string locale;  // the system locale of the first start (also the player's region)
-  std::string screen;  // "rank_players", "rank_teams", "gifts" or "refill"
+  // "rank_players", "rank_teams", "gifts", "refill"; "world_players" and "world_teams" show the
+  // seeded world of the hand-run server instead of fixed lists
+  std::string screen;
 };
 const std::vector<RankShot>& RankShots();
 // The team ranking (its logos come with the team pages) and the long languages, looked at but
