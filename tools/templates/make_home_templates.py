@@ -246,6 +246,8 @@ def tab_bar():
 
 def main_screen():
     page_nodes = pages()
+    # The leaderboard page is a template of its own (make_rank_templates.py).
+    page_nodes[4] = {"template": "Assets/UIPrefab/UIRank", "name": "RankPage"}
     content = node("Content", rect((0, 0), (0, 1), size=(1080 * PAGES, 0), pivot=(0, 0.5)), [
         {"type": "GridLayoutGroup", "constraint": "FixedRowCount", "constraintCount": 1},
         {"type": "ItemWHSet"},
@@ -258,6 +260,7 @@ def main_screen():
     ], [content])
     names = ["ShopPage", "CollectPage", "HomePage", "TeamPage", "RankPage"]
     kinds = ["UIShop", "UIMainCollect", "UIHomepage", "UIEffectPanel", "UIEffectPanel"]
+    kinds[4] = "UIRank"
     home_list = [{"ref": "Pages/Content/" + n, "component": k} for n, k in zip(names, kinds)]
     bar = "TabBar/Tabs/Bg%d"
     return node("UIMainControl", STRETCH, [

@@ -12,7 +12,7 @@ void FreeEneService::Get(const std::function<void(const std::vector<FreeEne>&)>&
   }
   ZoltData::Instance().Send("FreeEnergyService.GetList", Json::object(), [call](const CmdDto& reply) {
     std::vector<FreeEne> list;
-    if (server_reply::Read(reply, list) != server_reply::Payload::Read) list.clear();
+    server_reply::ReadEach(reply, list);
     if (call) call(list);
   });
 }

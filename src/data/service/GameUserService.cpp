@@ -6,6 +6,7 @@
 #include "src/app/TimeUtil.h"
 #include "src/app/TrackUtil.h"
 #include "src/data/backend/ZoltAPI.h"
+#include "src/data/service/ServerReply.h"
 
 namespace brelm {
 
@@ -279,8 +280,9 @@ void GameUserService::UpDataOnALL() {
 
 namespace {
 std::vector<GameUser> UserList(const CmdDto& reply) {
-  if (reply.code != 0) return {};
-  return reply.ConvertData<std::vector<GameUser>>().value_or(std::vector<GameUser>{});
+  std::vector<GameUser> list;
+  server_reply::ReadEach(reply, list);
+  return list;
 }
 }  // namespace
 

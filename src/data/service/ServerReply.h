@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/platform/log.h"
 
 #include "engine/json/json.h"
 #include "src/data/backend/CmdDto.h"
@@ -63,6 +66,33 @@ void StoreOwnEntry(std::optional<D>& cache, const CmdDto& reply,
   }
   if (p == Payload::Empty) cache.reset();
   if (call) call(nullptr);
+}
+
+// A code-0 reply's list read entry by entry: an entry that is not a record of T is dropped with
+// a log line naming the command and its place, so one bad entry never hides the rest. False
+// (and `out` empty) on an error reply or a payload that is not a list.
+template <class T>
+bool ReadEach(const CmdDto& reply, std::vector<T>& out) {
+  out.clear();
+  if (reply.code != 0) return false;
+  if (reply.data.empty()) return true;
+  const std::string cmd = reply.cmd.empty() ? std::string("?") : reply.cmd;
+  std::optional<engine::json::Json> parsed = engine::json::Parse(reply.data);
+  if (!parsed || !parsed->is_array()) {
+    engine::Log::Warning("ZoltData: the reply of " + cmd + " is not a list; nothing shown");
+    return false;
+  }
+  for (size_t i = 0; i < parsed->size(); ++i) {
+    const engine::json::Json& item = (*parsed)[i];
+    T entry{};
+    if (!item.is_object() || !engine::json::ReadInto(item, entry)) {
+      engine::Log::Warning("ZoltData: the reply of " + cmd + " has an unreadable entry at " +
+                           std::to_string(i) + "; it is dropped");
+      continue;
+    }
+    out.push_back(std::move(entry));
+  }
+  return true;
 }
 
 }  // namespace brelm::server_reply

@@ -17,7 +17,7 @@ void ListQuery(const char* cmd, std::optional<Json> params,
   }
   ZoltData::Instance().Send(cmd, params, [call](const CmdDto& reply) {
     std::vector<Team> list;
-    if (server_reply::Read(reply, list) != server_reply::Payload::Read) list.clear();
+    server_reply::ReadEach(reply, list);
     if (call) call(list);
   });
 }

@@ -32,7 +32,9 @@ class FreeEnergyJoin : public ShopEnv {
   UIFreeEnergyJoin* OpenPanel() {
     auto* p = dynamic_cast<UIFreeEnergyJoin*>(Open(UIFreeEnergyJoin::kName));
     EXPECT_NE(p, nullptr);
-    if (p) EXPECT_TRUE(RunUntil([p] { return p->PriceReady(); }));
+    if (p) {
+      EXPECT_TRUE(RunUntil([p] { return p->PriceReady(); }));
+    }
     return p;
   }
   static void StartVideos() {
@@ -62,6 +64,41 @@ TEST_F(FreeEnergyJoin, TheRefillPricesTheMissingEnergyAndFillsToTheCap) {
   EXPECT_TRUE(RunUntil([] { return Active("UIReward") && !Active(UIFreeEnergyJoin::kName); }));
   ASSERT_EQ(RewardController::Instance().RewardList.size(), 1u);
   EXPECT_EQ(RewardController::Instance().RewardList[0].RewardList.PropsId, 10006);
+}
+
+TEST_F(FreeEnergyJoin, ThePriceIsFixedAtOpeningForWhateverEnergyComesBackMeanwhile) {
+  struct Case {
+    int energy;      // at opening
+    float price;     // the table's coins per energy
+    int unit, gold;  // what the panel asks
+  } cases[] = {{0, 100, 100, 500}, {1, 100, 100, 400}, {2, 299.9f, 299, 897}, {3, 150, 150, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    SCOPED_TRACE(c.energy);
+    ShopController& shop = ShopController::Instance();
+    bool loaded = false;
+    shop.GetPropsCnf([&] { loaded = true; });
+    ASSERT_TRUE(RunUntil([&] { return loaded; }));
+    for (PropsCnf& row : *shop.propsCnfs)
+      if (row.ID == UIFreeEnergyJoin::kEnergyId) row.Price = c.price;
+    Energy(c.energy);
+    SetCoins(2000);
+    UIFreeEnergyJoin* p = OpenPanel();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetNum, TimeUtil::MaxPhyNum - c.energy);
+    EXPECT_EQ(p->UnitPrice, c.unit);
+    EXPECT_EQ(p->GoldNum, c.gold);
+    // One energy comes back while the panel is open: the price and the amount stand.
+    Energy(c.energy + 1);
+    Advance(0.6);
+    EXPECT_EQ(p->GoldNum, c.gold);
+    p->BuyBtn->onClick.Invoke();
+    EXPECT_EQ(Energy(), TimeUtil::MaxPhyNum);
+    EXPECT_EQ(GameUserService::Instance().Coin(), 2000 - c.gold);
+    ASSERT_TRUE(RunUntil([] { return !Active(UIFreeEnergyJoin::kName); }));
+    UIMananger::Instance().Hide<UIReward>();
+    Advance(0.1);
+  }
 }
 
 TEST_F(FreeEnergyJoin, ShortOfCoinsTheRefillChargesNothingAndLeaves) {

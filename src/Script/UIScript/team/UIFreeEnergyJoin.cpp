@@ -1,5 +1,6 @@
 #include "src/Script/UIScript/team/UIFreeEnergyJoin.h"
 
+#include "src/Script/UIScript/team/UIFreeEnergy.h"
 #include "src/app/ComUtil.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/TrackUtil.h"
@@ -9,6 +10,7 @@
 #include "src/home/HomeController.h"
 #include "src/shop/AdvertUtil.h"
 #include "src/shop/ShopController.h"
+#include "src/team/FreeEneController.h"
 #include "src/ui/ShadowedText.h"
 
 namespace brelm {
@@ -16,19 +18,6 @@ namespace brelm {
 namespace {
 
 constexpr const char* kVideoTrack = "user_event_video_heart";
-
-// Both buttons refuse alike while energy cannot go up; true when the tap may go on.
-bool EnergyCanRise() {
-  if (TimeUtil::IsFreePhy) {
-    ComUtil::Tips("无限体力中", 1);
-    return false;
-  }
-  if (GameUserService::Instance().Energy() >= TimeUtil::MaxPhyNum) {
-    ComUtil::Tips("体力已满", 1);
-    return false;
-  }
-  return true;
-}
 
 void HideSelf() {
   UIMananger::Instance().Hide<UIFreeEnergyJoin>();
@@ -45,6 +34,8 @@ void UIFreeEnergyJoin::ReadFields(const engine::Json& fields, engine::TemplateCo
   ctx.BindRef(TemplateContext::Field(fields, "BuyBtn"), BuyBtn);
   ctx.BindRef(TemplateContext::Field(fields, "AdBtn"), AdBtn);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "FreeText"), FreeText);
+  ctx.BindRef(TemplateContext::Field(fields, "CheckBtn"), CheckBtn);
 }
 
 void UIFreeEnergyJoin::Start() {
@@ -58,6 +49,7 @@ void UIFreeEnergyJoin::Start() {
   bind(CloseBtn.Get(), &UIFreeEnergyJoin::OnClickClose);
   bind(BuyBtn.Get(), &UIFreeEnergyJoin::OnClickBuyEnergy);
   bind(AdBtn.Get(), &UIFreeEnergyJoin::OnClickAdBtn);
+  bind(CheckBtn.Get(), &UIFreeEnergyJoin::OnClickCheck);
 }
 
 void UIFreeEnergyJoin::OnEnter(const Params& param) {
@@ -82,8 +74,10 @@ void UIFreeEnergyJoin::InitUI() {
 
 void UIFreeEnergyJoin::InitPrice() {
   price_ready_ = false;
+  gifts_ready_ = false;
+  const uint64_t opening = ++opening_;
   engine::Handle<UIFreeEnergyJoin> self(this);
-  ShopController::Instance().GetPropsCnf([self] {
+  ShopController::Instance().GetPropsCnf([self, opening] {
     UIFreeEnergyJoin* p = self.Get();
     if (!p || !p->gameObject()->activeInHierarchy()) return;
     const PropsCnf* row = ShopController::Instance().FindPropsCnf(kEnergyId);
@@ -98,6 +92,12 @@ void UIFreeEnergyJoin::InitPrice() {
     if (p->NumText) SetShadowedText(p->NumText.Get(), "+" + std::to_string(p->GetNum));
     if (p->PriceText) SetShadowedText(p->PriceText.Get(), std::to_string(p->GoldNum));
     p->price_ready_ = true;
+    FreeEneController::Instance().Get([self, opening](const std::vector<FreeEne>& gifts) {
+      UIFreeEnergyJoin* q = self.Get();
+      if (!q || q->opening_ != opening) return;
+      if (q->FreeText) SetShadowedText(q->FreeText.Get(), std::to_string(gifts.size()));
+      q->gifts_ready_ = true;
+    });
   });
 }
 
@@ -108,7 +108,7 @@ void UIFreeEnergyJoin::InitAdBtn() {
 }
 
 void UIFreeEnergyJoin::OnClickBuyEnergy() {
-  if (!EnergyCanRise()) return;
+  if (!FreeEneController::EnergyCanRise()) return;
   if (GameUserService::Instance().Coin() < GoldNum) {
     HideSelf();
     HomeController::Instance().OnClickShop();
@@ -118,7 +118,7 @@ void UIFreeEnergyJoin::OnClickBuyEnergy() {
 }
 
 void UIFreeEnergyJoin::OnClickAdBtn() {
-  if (!EnergyCanRise()) return;
+  if (!FreeEneController::EnergyCanRise()) return;
   AdvertUtil& ad = AdvertUtil::Instance();
   ad.Ad_Desc = "看广告添加体力";
   ad.ShowVideo([](bool watched) {
@@ -133,6 +133,10 @@ void UIFreeEnergyJoin::OnClickAdBtn() {
     }
     AdvertUtil::Instance().ExeRefreshBtn();
   });
+}
+
+void UIFreeEnergyJoin::OnClickCheck() {
+  UIMananger::Instance().Show<UIFreeEnergy>(false, [](UIFreeEnergy*) { HideSelf(); });
 }
 
 void UIFreeEnergyJoin::OnClickClose() {

@@ -1,12 +1,12 @@
 #pragma once
 // The energy refill panel of the home screen, opened when energy is below the cap: a refill to
 // the cap for coins, priced per missing energy from the item price table, and one energy for a
-// rewarded video. The refill price is fixed when the panel opens.
+// rewarded video, and the team gifts waiting (their number, and a button to the gift list). The
+// refill price is fixed when the panel opens.
 //
-// The rows sit in one column ("Card/Rows"), so the team-gift row can join them when teams come.
-//
-// Template fields: those of UIEffectPanel, and "UpMaskBtn" (object), "NumText", "PriceText"
-// (Texts), "BuyBtn", "AdBtn", "CloseBtn" (Buttons).
+// Template fields: those of UIEffectPanel, and "UpMaskBtn" (object), "NumText", "PriceText",
+// "FreeText" (Texts), "BuyBtn", "AdBtn", "CheckBtn", "CloseBtn" (Buttons).
+#include <cstdint>
 #include <string>
 
 #include "engine/loop/loop.h"
@@ -29,6 +29,8 @@ class UIFreeEnergyJoin : public UIEffectPanel {
   engine::Handle<engine::Button> BuyBtn;
   engine::Handle<engine::Button> AdBtn;
   engine::Handle<engine::Button> CloseBtn;
+  engine::Handle<engine::Text> FreeText;
+  engine::Handle<engine::Button> CheckBtn;
 
   int GoldNum = 900;    // the refill's price in coins
   int GetNum = 1;       // energy the refill gives
@@ -44,11 +46,16 @@ class UIFreeEnergyJoin : public UIEffectPanel {
   void OnClickClose();
   void OnClickBuyEnergy();
   void OnClickAdBtn();
+  // Opens the gift list; this panel goes once that one is shown.
+  void OnClickCheck();
+  void OnClickJoin() {}
   void RemoveBtnEvent();
   void AddBtnEvent();
 
   // The price table has been read and the labels filled since the last opening.
   bool PriceReady() const { return price_ready_; }
+  // The number of waiting gifts has come back since the last opening.
+  bool GiftsReady() const { return gifts_ready_; }
 
  protected:
   void Start() override;
@@ -59,6 +66,8 @@ class UIFreeEnergyJoin : public UIEffectPanel {
   void InitAdBtn();
   bool Blocked() const { return UpMaskBtn && UpMaskBtn->activeSelf(); }
   bool price_ready_ = false;
+  bool gifts_ready_ = false;
+  uint64_t opening_ = 0;
 };
 
 }  // namespace brelm
