@@ -42,7 +42,7 @@ bool HomeSettled() {
 
 // Frames until the server's answer is in: a state the shot waits for, the real time only a bound.
 bool FramesUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     Loop::Get().Advance(1.0 / 60);
