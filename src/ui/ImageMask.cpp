@@ -79,7 +79,9 @@ void ImageMask::SetTarget(engine::RectTransform* target) {
 }
 
 void ImageMask::OnPopulateMesh(engine::VertexHelper& vh) {
-  if (!inner_trans) {
+  // A closed hole (a target scaled to nothing) draws as the plain quad: the same pixels
+  // without the zero-area triangles.
+  if (!inner_trans || inner_rt.x <= inner_lb.x || inner_rt.y <= inner_lb.y) {
     Graphic::OnPopulateMesh(vh);
     return;
   }

@@ -198,6 +198,11 @@ void LevelGuideLv1::ShowHole(bool on) {
   ImageMask* mask = HoleMask.Get();
   if (!mask) return;
   mask->gameObject()->SetActive(on);
+  // While the board is lifted the main mask leaves it to the dim layer over it, so the board
+  // is not darkened twice.
+  if (MaskBtn)
+    if (auto* main = MaskBtn->gameObject()->GetComponent<ImageMask>())
+      main->SetTarget(on ? mask->transform() : nullptr);
   if (!on) return;
   engine::RectTransform* hole = HoleRect.Get();
   if (!hole) return;

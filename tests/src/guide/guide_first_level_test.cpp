@@ -35,7 +35,8 @@ using guidetest::ShownOverlay;
 using guidetest::Tap;
 using testing::AdvanceUntil;
 
-int Step() { return ActivityService::Instance().GuideID(); }
+using guidetest::ReadyOverlay;
+using guidetest::Step;
 
 // Boots the game with the tutorials on in `dir` and runs `body` once loading is done.
 void Boot(const fs::path& dir, const std::function<void()>& body) {
@@ -53,51 +54,6 @@ void Boot(const fs::path& dir, const std::function<void()>& body) {
       body();
     }), 0);
   });
-}
-
-// The overlay of `step` is shown, armed and done typing.
-UIGuideBase* ReadyOverlay(int step, double limit = 10) {
-  UIGuideBase* shown = nullptr;
-  AdvanceUntil([&] {
-    shown = ShownOverlay();
-    return shown && Step() == step && Armed(shown->UpMaskBtn) &&
-           (!shown->Typed() || shown->AllStr.empty() ||
-            (shown->DesText && shown->DesText->text() == shown->AllStr));
-  }, limit);
-  if (!(shown && Step() == step)) {
-    std::fprintf(stderr, "no ready overlay for %d: step %d shown %s armed %d typed '%s' of '%s'\n", step, Step(),
-                 shown ? shown->gameObject()->name().c_str() : "-", shown ? Armed(shown->UpMaskBtn) : -1,
-                 shown && shown->DesText ? shown->DesText->text().c_str() : "-", shown ? shown->AllStr.c_str() : "-");
-    return nullptr;
-  }
-  return shown;
-}
-
-// One tap of the first-level tutorial: the mask while a dialogue is armed, else inside the lit
-// hole: its middle while it lies on one tile, a free tile inside it while it lights the board.
-bool TapFirstLevel(std::vector<int>& seen) {
-  LevelGuideLv1* g = ShownFirstLevel();
-  if (!g) return false;
-  if (seen.empty() || seen.back() != Step()) seen.push_back(Step());
-  if (g->Container && g->Container->activeSelf()) {
-    if (!Armed(g->UpMaskBtn)) return false;
-    Tap(guidetest::MaskPoint());
-    return true;
-  }
-  engine::Vec2 lo, hi;
-  if (!guidetest::Hole(g, lo, hi)) return false;
-  LevelFinishController& tray = LevelFinishController::Instance();
-  if (!tray.PlaceComp || tray.FinishState != 0) return false;
-  if (hi.x - lo.x < 300) {
-    Tap({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2});
-    return true;
-  }
-  GameItem* pick = testing::TileTowardATriple();
-  if (!pick) return false;
-  const engine::Vec2 c = Centre(pick->transform());
-  if (c.x < lo.x || c.x > hi.x || c.y < lo.y || c.y > hi.y) return false;
-  Tap(c);
-  return true;
 }
 
 std::string ReadLog(const fs::path& dir) {
@@ -148,7 +104,7 @@ TEST(GuideFirstLevel, ANewPlayerIsLedThroughLevelOneAndTheFirstHammer) {
     LevelFinishController& tray = LevelFinishController::Instance();
     ASSERT_TRUE(AdvanceUntil([&] {
       if (tray.FinishState != 0) return true;
-      if (TapFirstLevel(seen)) engine::Loop::Get().Advance(0.3);
+      if (guidetest::TapFirstLevel(seen)) engine::Loop::Get().Advance(0.3);
       return false;
     }, 240));
     EXPECT_EQ(tray.FinishState, 1) << "level 1 lost";

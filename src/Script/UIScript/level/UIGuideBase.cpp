@@ -163,22 +163,23 @@ void UIGuideBase::StartCanvas() {
 }
 
 void UIGuideBase::Update() {
+  // The module may still slide in when the step starts: the finger keeps to it.
+  PlaceFinger();
   if (IS_OVER || !canvas) return;
   if (!canvas->overrideSorting) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = traits_.lift;
-    PlaceFinger();
     return;
   }
-  PlaceFinger();
   IS_OVER = true;
 }
 
 void UIGuideBase::PlaceFinger() {
   if (!Finger || !GuideModule) return;
+  // The fingertip a little right of and below the module's middle, clear of its label.
   engine::RectTransform* rt = GuideModule->transform();
   const engine::Rect r = rt->rect();
-  const engine::Vec2 c = rt->LocalToWorld({r.x + r.width / 2, r.y + r.height / 2});
+  const engine::Vec2 c = rt->LocalToWorld({r.x + r.width * 0.7f, r.y + r.height * 0.3f});
   Finger->transform()->SetPosition({c.x, c.y, 0});
 }
 
