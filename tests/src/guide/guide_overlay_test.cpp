@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "src/Script/UIScript/level/UIGuide6.h"
 #include "src/app/StartTypes.h"
 #include "src/app/ObjectUtil.h"
+#include "src/Script/UIScript/team/UINull.h"
 #include "src/app/UIMananger.h"
 #include "src/level/flow/GuideController.h"
 #include "src/level/flow/LevelGuideController.h"
@@ -256,6 +258,63 @@ TEST(GuideOverlay, ABrokenTextTableSkipsTheTutorialAndLevelOnePlays) {
   }, true, assets);
   fs::remove_all(assets);
   EXPECT_EQ(CountIn(log, "guide/GuideCnf.json could not be read: the tutorials are skipped"), 1);
+}
+
+// Free tiles that do not complete a triple with the tray, so the tray only fills.
+GameItem* TileWithoutATriple() {
+  std::map<int, int> inTray;
+  for (GameItem* t : LevelFinishController::Instance().PlaceItems()) ++inTray[t->Target.Id];
+  for (auto& [id, tiles] : testing::FreeTilesByFace(true))
+    if (inTray[id] < 2) return tiles.front();
+  return nullptr;
+}
+
+TEST(GuideSteps, BoosterStepsAtTheStartAndTheUndoStepOncePerPlayer) {
+  OnHome("steps", [] {
+    // Past the new player's welcome, as if the earlier steps were done.
+    ASSERT_NE(guidetest::ReadyOverlay(0, 20), nullptr);
+    guidetest::ShownOverlay()->gameObject()->SetActive(false);
+    UIMananger::Instance().Hide<UINull>();
+    // Every start of levels 2, 3 and 4 writes its booster step, the same one again too.
+    GameUserService& user = GameUserService::Instance();
+    for (auto [lv, step] : {std::pair{2, 140}, {3, 150}, {4, 160}, {5, -1}, {1, -1}}) {
+      Act().SetGuideID(-1);
+      user.SetLv(lv);
+      LevelGuideController::Instance().LevelInitGuide();
+      EXPECT_EQ(Act().GuideID(), step) << "level " << lv;
+      LevelGuideController::Instance().LevelInitGuide();
+      EXPECT_EQ(Act().GuideID(), step) << "level " << lv << ", again";
+    }
+    Act().SetGuideID(-1);
+    Act().SetIsGuideProps10003(false);
+    engine::Loop::Get().Advance(0.5);
+    ASSERT_TRUE(testing::PlayToDealtBoard(6, 66u));
+    engine::Loop::Get().Advance(2.0);  // past the tiles' pop-in
+    LevelFinishController& tray = LevelFinishController::Instance();
+    for (int placed = 0; placed < 6; ++placed) {
+      EXPECT_EQ(Act().GuideID(), -1) << placed << " tiles";
+      GameItem* t = TileWithoutATriple();
+      ASSERT_NE(t, nullptr) << "after " << placed << " tiles, " << testing::FreeTilesByFace(true).size()
+                            << " free faces, peek " << UIMananger::Instance().GetPeekUIPanel();
+      ASSERT_TRUE(AdvanceUntil([] { return LevelFinishController::Instance().PlaceComp; }, 5));
+      t->Button->onClick.Invoke();
+      engine::Loop::Get().Advance(0.3);
+    }
+    // The sixth tile: the undo step, shown at once through the level callback.
+    EXPECT_EQ(tray.GetplaceCount(), 6);
+    EXPECT_EQ(Act().GuideID(), 170);
+    EXPECT_TRUE(Act().IsGuideProps10003());
+    UIGuideBase* g = guidetest::ReadyOverlay(170, 2);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GuideModule->name(), "UndoBtn");
+    Tap(Centre(g->GuideModule->transform()));
+    EXPECT_EQ(Act().GuideID(), -1);
+    engine::Loop::Get().Advance(0.5);
+    EXPECT_EQ(tray.GetplaceCount(), 5);  // the free undo took the last tile back
+    // Once per player: a full tray again writes nothing.
+    LevelGuideController::Instance().LevelProps10003Guide();
+    EXPECT_EQ(Act().GuideID(), -1);
+  }, true);
 }
 
 }  // namespace
