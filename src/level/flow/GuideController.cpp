@@ -119,6 +119,14 @@ void GuideController::ExecuteGuideCall() {
   if (std::function<void()> call = GuideCall) call();
 }
 
+bool GuideController::IsKnownStep(int step) {
+  static constexpr int kSteps[] = {-1,  0,   10,  20,  30,  40,  50,  60,  70,  80,  90,
+                                   100, 110, 120, 121, 130, 140, 150, 160, 170, 180, 190};
+  for (int s : kSteps)
+    if (s == step) return true;
+  return false;
+}
+
 bool GuideController::Enabled() { return engine::Settings::Get().GetBool("guide.enabled", true); }
 
 void GuideController::ShowStep(engine::GameObject* overlay, std::function<void()> end,

@@ -44,6 +44,8 @@ class GuideController : public BaseController<GuideController> {
   void EndGuideID(int id);
   void ExecuteGuideCall();
   void SetGuideCall(std::function<void()> call) { GuideCall = std::move(call); }
+  // Whether `step` is one of the game's tutorial steps (-1, none, included).
+  static bool IsKnownStep(int step);
   // False when the build's setting "guide.enabled" turns the tutorials off (the tests that
   // drive other screens as a new player do).
   static bool Enabled();

@@ -17,7 +17,9 @@
 #include "src/Script/UIScript/level/UIGuide1.h"
 #include "src/Script/UIScript/level/UIGuide4.h"
 #include "src/Script/UIScript/level/UIGuide6.h"
+#include "src/app/Loading.h"
 #include "src/app/StartTypes.h"
+#include "src/home/HomeController.h"
 #include "src/app/ObjectUtil.h"
 #include "src/Script/UIScript/team/UINull.h"
 #include "src/app/UIMananger.h"
@@ -270,7 +272,7 @@ GameItem* TileWithoutATriple() {
 }
 
 TEST(GuideSteps, BoosterStepsAtTheStartAndTheUndoStepOncePerPlayer) {
-  OnHome("steps", [] {
+  const std::string log = OnHome("steps", [] {
     // Past the new player's welcome, as if the earlier steps were done.
     ASSERT_NE(guidetest::ReadyOverlay(0, 20), nullptr);
     guidetest::ShownOverlay()->gameObject()->SetActive(false);
@@ -314,7 +316,16 @@ TEST(GuideSteps, BoosterStepsAtTheStartAndTheUndoStepOncePerPlayer) {
     // Once per player: a full tray again writes nothing.
     LevelGuideController::Instance().LevelProps10003Guide();
     EXPECT_EQ(Act().GuideID(), -1);
+    // A damaged record's unknown step stays, logged, and nothing shows for it.
+    Act().SetGuideID(999);
+    Loading().SetGuide();  // the start-up rule, as the next start runs it
+    EXPECT_EQ(Act().GuideID(), 999);
+    LevelGuideController::Instance().ExecuteGuideCall();
+    HomeController::Instance().ExecuteGuideCall();
+    engine::Loop::Get().Advance(2.5);
+    EXPECT_EQ(guidetest::ShownOverlay(), nullptr);
   }, true);
+  EXPECT_NE(log.find("unknown tutorial step 999 stored: no tutorial shows"), std::string::npos);
 }
 
 }  // namespace
