@@ -7,6 +7,14 @@ function(brelm_engine_module)
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
 endfunction()
 
+# Tests read the build's settings with the tutorials off: a new player's first steps would
+# cover every screen the tests drive. The tutorial tests switch them on themselves.
+set(BRELM_TEST_SETTINGS ${CMAKE_BINARY_DIR}/test_settings.json)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/../config/settings.json _brelm_settings)
+string(JSON _brelm_settings SET "${_brelm_settings}" guide "{\"enabled\": false}")
+file(WRITE ${BRELM_TEST_SETTINGS} "${_brelm_settings}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/../config/settings.json)
+
 # brelm_add_test(NAME name SOURCES ... LIBS ... [LABELS ...])
 # A GoogleTest binary registered with CTest; tests run headless from the build folder.
 function(brelm_add_test)
@@ -24,7 +32,7 @@ function(brelm_add_test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BRELM_SETTINGS=${BRELM_SOURCE_ROOT}/config/settings.json"
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BRELM_SETTINGS=${BRELM_TEST_SETTINGS}"
     LABELS "${T_LABELS}")
 endfunction()
 

@@ -52,6 +52,12 @@ int Canvas::effectiveSortingOrder() const {
   return sortingOrder;
 }
 
+std::unique_ptr<Component> SortingGroup::Clone() const {
+  auto c = std::make_unique<SortingGroup>();
+  c->sortingOrder = sortingOrder;
+  return c;
+}
+
 std::unique_ptr<Component> CanvasGroup::Clone() const {
   auto c = std::make_unique<CanvasGroup>();
   c->alpha = alpha;

@@ -64,7 +64,13 @@ class VertexHelper {
 };
 
 // Kind bits of the UI's components (Component::kindBits), for walks that run every frame.
-enum UiKind : uint32_t { kUiGraphic = 1, kUiCanvas = 2, kUiCanvasGroup = 4, kUiMask = 8 };
+enum UiKind : uint32_t {
+  kUiGraphic = 1,
+  kUiCanvas = 2,
+  kUiCanvasGroup = 4,
+  kUiMask = 8,
+  kUiSorting = 16
+};
 
 // The root of a UI tree, or a nested canvas that changes the sorting order of its subtree.
 class Canvas : public Component {
@@ -78,6 +84,17 @@ class Canvas : public Component {
   Canvas* rootCanvas() const;
   // The order the subtree draws and hit-tests with.
   int effectiveSortingOrder() const;
+};
+
+// Gives one object (an effect, a lifted control) its own sorting order without a canvas: the
+// object and its subtree draw and hit-test as a batch at `sortingOrder`, above or below the
+// screens around it, while layout and masks above it still apply.
+class SortingGroup : public Component {
+ public:
+  SortingGroup() { kindBits |= kUiSorting; }
+  int sortingOrder = 0;
+  std::string TypeName() const override { return "SortingGroup"; }
+  std::unique_ptr<Component> Clone() const override;
 };
 
 // Fades and gates a subtree.

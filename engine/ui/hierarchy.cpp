@@ -11,33 +11,45 @@ Canvas* CanvasOn(GameObject* o) {
   return nullptr;
 }
 
-bool StartsBatch(GameObject* o, Canvas*& canvas) {
+SortingGroup* SortingOn(GameObject* o) {
+  for (auto& comp : o->components())
+    if ((comp->kindBits & kUiSorting) && comp->enabled()) return static_cast<SortingGroup*>(comp.get());
+  return nullptr;
+}
+
+// Whether `o` starts a batch of its own, and at which order. A sorting group wins over a
+// canvas on the same object: it is the later, more specific request.
+bool StartsBatch(GameObject* o, int& sorting) {
+  if (SortingGroup* g = SortingOn(o)) {
+    sorting = g->sortingOrder;
+    return true;
+  }
   Canvas* c = CanvasOn(o);
   if (!c || !c->enabled()) return false;
   if (c->isRootCanvas() || c->overrideSorting) {
-    canvas = c;
+    sorting = c->sortingOrder;
     return true;
   }
   return false;
 }
 
 struct Batch {
-  Canvas* canvas;
+  GameObject* root;
   int sorting;
   size_t order;
 };
 
 void Collect(GameObject* o, std::vector<Batch>& out) {
   if (!o->activeSelf()) return;
-  Canvas* c = nullptr;
-  if (StartsBatch(o, c)) out.push_back({c, c->sortingOrder, out.size()});
+  int sorting = 0;
+  if (StartsBatch(o, sorting)) out.push_back({o, sorting, out.size()});
   for (GameObject* child : o->children()) Collect(child, out);
 }
 
 void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
   if (!o->activeSelf()) return;
-  Canvas* c = nullptr;
-  if (o != batch_root && StartsBatch(o, c)) return;  // drawn with its own batch
+  int own = 0;
+  if (o != batch_root && StartsBatch(o, own)) return;  // drawn with its own batch
   if (!v.Enter(o)) return;
   for (auto& comp : o->components()) {
     if (!comp->enabled()) continue;
@@ -56,11 +68,11 @@ void UiHierarchy::Walk(UiVisitor& v) {
                    [](const Batch& a, const Batch& b) { return a.sorting < b.sorting; });
   int depth = 0;
   for (auto& b : batches) {
-    GameObject* o = b.canvas->gameObject();
+    GameObject* o = b.root;
     if (!o->activeInHierarchy()) continue;
-    v.BeginBatch(b.canvas, b.sorting);
+    v.BeginBatch(o, b.sorting);
     VisitTree(o, o, v, b.sorting, depth);
-    v.EndBatch(b.canvas);
+    v.EndBatch(o);
   }
 }
 

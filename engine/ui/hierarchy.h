@@ -1,6 +1,6 @@
 #pragma once
-// Walks the UI trees in drawing order. Every root canvas, and every nested canvas with
-// overrideSorting, is one batch; batches draw by sorting order (ties: the order they were met in
+// Walks the UI trees in drawing order. Every root canvas, every nested canvas with
+// overrideSorting and every object with an enabled SortingGroup is one batch; batches draw by sorting order (ties: the order they were met in
 // the trees). Inside a batch the tree is walked depth first, parents before children. Drawing and
 // hit-testing both use this walk, so what is drawn on top is hit first.
 #include <functional>
@@ -13,9 +13,10 @@ namespace brelm::engine {
 class UiVisitor {
  public:
   virtual ~UiVisitor() = default;
-  // A batch starts; `clipped` tells whether masks above the batch's canvas clip it.
-  virtual void BeginBatch(Canvas* canvas, int sortingOrder) { (void)canvas, (void)sortingOrder; }
-  virtual void EndBatch(Canvas* canvas) { (void)canvas; }
+  // A batch starts at `root` (the object holding its canvas or sorting group); masks above
+  // `root` still clip it.
+  virtual void BeginBatch(GameObject* root, int sortingOrder) { (void)root, (void)sortingOrder; }
+  virtual void EndBatch(GameObject* root) { (void)root; }
   // An active object inside a batch; false skips its subtree.
   virtual bool Enter(GameObject* o) { (void)o; return true; }
   virtual void Exit(GameObject* o) { (void)o; }

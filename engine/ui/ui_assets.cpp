@@ -173,6 +173,9 @@ void RegisterUiTypes() {
     ctx.Read(f, "sortingOrder", c.sortingOrder);
     ctx.Read(f, "overrideSorting", c.overrideSorting);
   });
+  Reg<SortingGroup>("SortingGroup", [](SortingGroup& g, const Json& f, TemplateContext& ctx) {
+    ctx.Read(f, "sortingOrder", g.sortingOrder);
+  });
   Reg<CanvasGroup>("CanvasGroup", [](CanvasGroup& g, const Json& f, TemplateContext& ctx) {
     ctx.Read(f, "alpha", g.alpha);
     ctx.Read(f, "interactable", g.interactable);

@@ -65,13 +65,13 @@ class DrawVisitor : public UiVisitor {
   DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, UiPiece>* pieces = nullptr,
               const std::vector<RectI>* regions = nullptr)
       : r_(r), pieces_(pieces), regions_(regions) {}
-  void BeginBatch(Canvas* canvas, int) override {
-    for (GameObject* m : UiHierarchy::MaskAncestors(canvas->gameObject())) {
+  void BeginBatch(GameObject* root, int) override {
+    for (GameObject* m : UiHierarchy::MaskAncestors(root)) {
       r_.PushClip(ScreenBox(m->transform()));
       ++batch_clips_;
     }
   }
-  void EndBatch(Canvas*) override {
+  void EndBatch(GameObject*) override {
     while (batch_clips_ > 0) {
       r_.PopClip();
       --batch_clips_;
@@ -161,14 +161,14 @@ class ScanVisitor : public UiVisitor {
     const PointF d = r.DesignSize();
     clips_.push_back({0, 0, d.x, d.y});
   }
-  void BeginBatch(Canvas* canvas, int sorting) override {
-    batch_ = HashMix(uint64_t(sorting), canvas->Id().index);
-    for (GameObject* m : UiHierarchy::MaskAncestors(canvas->gameObject())) {
+  void BeginBatch(GameObject* root, int sorting) override {
+    batch_ = HashMix(uint64_t(sorting), root->Id().index);
+    for (GameObject* m : UiHierarchy::MaskAncestors(root)) {
       Push(ScreenBox(m->transform()));
       ++batch_clips_;
     }
   }
-  void EndBatch(Canvas*) override {
+  void EndBatch(GameObject*) override {
     for (; batch_clips_ > 0; --batch_clips_) clips_.pop_back();
   }
   bool Enter(GameObject* o) override {

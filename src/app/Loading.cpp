@@ -39,6 +39,7 @@
 #include "src/ui/LangController.h"
 #include "src/ui/ReadingOrder.h"
 #include "src/ui/SCUtil.h"
+#include "src/level/flow/GuideController.h"
 
 namespace brelm {
 namespace {
@@ -344,6 +345,10 @@ std::optional<int> Loading::GuideFix(int step, int level) {
 
 void Loading::SetGuide() {
   ActivityService& activity = ActivityService::Instance();
+  // A stored step the game does not know (a damaged record) shows nothing: say so once.
+  if (!GuideController::IsKnownStep(activity.GuideID()))
+    DebugUtil::LogWarning("unknown tutorial step " + std::to_string(activity.GuideID()) +
+                          " stored: no tutorial shows");
   if (auto step = GuideFix(activity.GuideID(), GameUserService::Instance().Lv()))
     activity.SetGuideID(*step);
 }

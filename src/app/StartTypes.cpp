@@ -35,6 +35,7 @@
 #include "src/Script/UIScript/home/UIMainControl.h"
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
+#include "src/level/flow/RegisterGuideTypes.h"
 
 namespace brelm {
 namespace {
@@ -79,6 +80,7 @@ void BootGame() {
   // A device run meets the in-house mediation SDK through its stand-in.
   if (engine::App::Mode() == engine::PlatformMode::Device) mediation::MediationStandIn::Install();
   RegisterKingTypes();
+  RegisterGuideTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

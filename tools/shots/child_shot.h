@@ -17,6 +17,8 @@ struct ChildShot {
   std::string locale;   // the child's system locale ("en_US.UTF-8"); empty keeps ours
   std::string failure;  // printed after the name when the body gives up
   int width = 540, height = 960;  // output pixels
+  // Off: a new player's tutorials would cover the screen being shot.
+  bool guides = false;
 };
 // Runs `body` as the boot of the child's host (it runs the clock itself and returns false when
 // the scene could not be set up) and returns the frame; empty on any failure.

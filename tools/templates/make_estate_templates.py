@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "estate"))
 import estate_content as content  # noqa: E402
 from make_motion_templates import reward_bubble  # noqa: E402
+from make_guide_templates import lock_area_guides  # noqa: E402
 from make_start_templates import (ASSETS, BROWN, CREAM, STRETCH, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
 
@@ -254,9 +255,10 @@ def lock_area():
          "ViewBtn": {"ref": "Body/Card/ViewBtn", "component": "Button"},
          "BoxBtn": {"ref": "Body/Card/BoxBtn", "component": "Button"},
          "GeneralReward": "Body/GeneralRewardShow",
+         "Guide110": {"ref": "LockAreaGuide/Guide1", "component": "UIGuide5"},
          "PopUp": "Body"},
     ], [backdrop(), node("Body", STRETCH, [], [card, stars, lock_row(), reward_bubble()]), fly,
-         mask()])
+         mask(), lock_area_guides()])
     write("UIPrefab/UILockArea.prefab", root)
 
 

@@ -14,6 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, STRETCH, TEX, WHITE, image, node, rect,  # noqa
                                   shadowed, text, write)
+from make_guide_templates import fail_guides  # noqa: E402
 
 LV = "Assets/UITexture/level/"
 CORAL = "#FF6B5B"
@@ -120,7 +121,7 @@ def game_fail():
         "adBtn": "Card/adBtn",
         "PlayBtn": {"ref": "Card/PlayBtn", "component": "Button"},
         "CloseBtn": {"ref": "Card/CloseBtn", "component": "Button"},
-    }, body)
+    }, body, [fail_guides()])
 
 
 def reward_row(name, icon, pos, active=False, icon_back=None):

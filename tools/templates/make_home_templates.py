@@ -16,6 +16,7 @@ from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE
                                   rect, shadowed, text, write)
 from make_shop_templates import shop_page  # noqa: E402
 from make_event_strip import strip as event_strip  # noqa: E402
+from make_guide_templates import home_guides, main_control_guides  # noqa: E402
 
 HOME_TEX = "Assets/UITexture/home/"
 PAGES = 5
@@ -154,7 +155,7 @@ def home_page():
         {"type": "UIHomeRedDot", "AreaRedDot": "Bottom/AreaBtn/AreaRedDot",
          "AreaDefault": "Bottom/AreaBtn/AreaDefault", "AreaUnlock": "Bottom/AreaBtn/AreaUnlock",
          **strip_dots},
-    ], [estate, bottom, strip, top_bar()])
+    ], [estate, bottom, strip, top_bar(), home_guides()])
 
 
 # --- the other pages: a header and what the page holds today ---------------------------------------
@@ -284,6 +285,7 @@ def main_screen():
         node("PagesBar", rect((0, 0), (1, 0), size=(0, 0)), [{"type": "Scrollbar"}]),
         node("NowBar", rect((0, 0), (1, 0), size=(0, 0)), [{"type": "Scrollbar"}]),
         tab_bar(),
+        main_control_guides(),
     ])
 
 

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
+from make_guide_templates import level_guides, level_target_guides  # noqa: E402
 
 LV = "Assets/UITexture/level/"
 
@@ -48,24 +49,28 @@ def level_target():
                      localise=False)]),
         node("Goal", rect((0.5, 1), (0.5, 1), pos=(0, -220), size=(700, 70)),
              [text("目标", 52, BROWN, bold=True)]),
-        node("DefautTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)),
-             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-            node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
-                                    "childAlignment": "MiddleCenter",
-                                    "childControlWidth": False, "childControlHeight": False}]),
-        ], active=False),
-        node("ClearAllTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)),
-             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-            node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 40), size=(360, 150)), [], [
-                node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
-                                     size=(112, 122)),
-                     [image(LV + "tile_base.png")], [
-                    node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
-                         [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
-                for i in range(3)]),
-            node("Label", rect((0.5, 0), (0.5, 0), pos=(0, 50), size=(700, 64)),
-                 [text("消除所有方块", 46, BROWN, bold=True)]),
-        ], active=False),
+        # The goal, whichever of its two forms the level shows: the first level's tutorial
+        # lifts it whole.
+        node("Targets", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)), [], [
+            node("DefautTarget", STRETCH,
+                 [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+                node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
+                                        "childAlignment": "MiddleCenter",
+                                        "childControlWidth": False, "childControlHeight": False}]),
+            ], active=False),
+            node("ClearAllTarget", STRETCH,
+                 [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+                node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 40), size=(360, 150)), [], [
+                    node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
+                                         size=(112, 122)),
+                         [image(LV + "tile_base.png")], [
+                        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
+                             [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
+                    for i in range(3)]),
+                node("Label", rect((0.5, 0), (0.5, 0), pos=(0, 50), size=(700, 64)),
+                     [text("消除所有方块", 46, BROWN, bold=True)]),
+            ], active=False),
+        ]),
         button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 130), size=(520, 170)),
                TEX + "button_green.png", [
             shadowed("Label", rect((0, 0), (1, 1), pos=(0, 6), size=(-40, -30)), "开始", 72)]),
@@ -80,8 +85,8 @@ def level_target():
         {"type": "CanvasGroup"},
         {"type": "UILevelTarget", "PopUp": "Card", "UpMaskBtn": "UpMaskBtn",
          "LevelText": {"ref": "Card/Header/LevelText/Label", "component": "RTLText"},
-         "ClearAllTarget": "Card/ClearAllTarget", "DefautTarget": "Card/DefautTarget",
-         "Grid": "Card/DefautTarget/Grid", "Item": "Item",
+         "ClearAllTarget": "Card/Targets/ClearAllTarget", "DefautTarget": "Card/Targets/DefautTarget",
+         "Grid": "Card/Targets/DefautTarget/Grid", "Item": "Item",
          "StartBtn": {"ref": "Card/StartBtn", "component": "Button"},
          "CloseBtn": {"ref": "Card/CloseBtn", "component": "Button"}},
     ], [
@@ -89,6 +94,7 @@ def level_target():
         card,
         row,
         node("UpMaskBtn", STRETCH, [image(TEX + "white.png", color="#00000000", raycast=True)]),
+        level_target_guides(),
     ])
 
 
@@ -203,6 +209,10 @@ def null_panel():
         image(TEX + "white.png", color="#FFFFFF00", raycast=True)])
 
 
+# A part of the level screen that the first level's tutorial lifts keeps a canvas of its own,
+# drawn with the screen until then.
+BELOW_MASK = {"type": "Canvas", "overrideSorting": False, "sortingOrder": 102}
+
 PLACE_STEP = 120
 
 
@@ -247,7 +257,7 @@ def level_screen():
               [image(TEX + "toggle_on.png", preserveAspect=True)], active=False)],
         active=False)
     collect = node("CollectTarget", rect((0.5, 1), (0.5, 1), pos=(0, -260), size=(760, 150)),
-                   [image(TEX + "card.png", sliced=True),
+                   [image(TEX + "card.png", sliced=True), dict(BELOW_MASK),
                     slide_in(".", -260, 200, 0.35),
                     {"type": "HorizontalLayoutGroup", "spacing": 24, "childAlignment": "MiddleCenter",
                      "childControlWidth": False, "childControlHeight": False},
@@ -259,7 +269,8 @@ def level_screen():
                        node("ClearTarget", rect((0.5, 0.5), (0.5, 0.5), size=(700, 110)), [], [
                            node("Label", STRETCH, [text("消除所有方块", 50, BROWN, bold=True)])],
                             active=False)])
-    board = node("ShowContent", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(960, 960)), [], [
+    board = node("ShowContent", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(960, 960)),
+                 [dict(BELOW_MASK)], [
         node("GameContainer", rect((0.5, 0.5), (0.5, 0.5), size=(896, 896)),
              [{"type": "GameContainer"}])])
     # Eight places side by side: the seven of every level and the extra one, which the add-place
@@ -276,9 +287,13 @@ def level_screen():
                  [{"type": "ParticleSystem", "duration": 0.45, "loop": False, "playOnAwake": True,
                    "count": 14, "speed": 320, "startSize": 34, "startColor": "#FFD24AFF"}],
                  active=False) for i in range(3)]
+    # The sparkles keep an order of their own above the screen, which the first level's
+    # tutorial raises above its mask.
+    clear_fx = node("ClearFx", STRETCH, [{"type": "Canvas", "overrideSorting": True,
+                                          "sortingOrder": 109}], lizi)
     finish = node("GameFinish", rect((0.5, 0), (0.5, 0), pos=(0, 300), size=(1010, 200)),
-                  [{"type": "GameFinish",
-                    "MatchClearLizi": ["../Lizi%d" % i for i in range(3)],
+                  [dict(BELOW_MASK), {"type": "GameFinish",
+                    "MatchClearLizi": ["../ClearFx/Lizi%d" % i for i in range(3)],
                     "AddPos": {"ref": "../AddPos", "component": "Image"},
                     "ADIcon": "../AddPos/ADIcon", "NumDot": "../AddPos/NumDot",
                     "num": {"ref": "../AddPos/NumDot/Num", "component": "RTLText"}}], slots)
@@ -320,7 +335,7 @@ def level_screen():
     ], [node("Backdrop", STRETCH, [image("Assets/UITexture/bg/sky_garden.png")]),
         node("BoardBg", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 80), size=(980, 980)),
              [image(TEX + "white.png", color="#FFFFFF40", sliced=True)]),
-        top, collect, board, bottom, tray_bg, finish, addpos] + lizi + debug)
+        top, collect, board, bottom, tray_bg, finish, addpos, clear_fx] + debug + [level_guides()])
 
 
 def game_item():

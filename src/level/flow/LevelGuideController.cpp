@@ -2,6 +2,7 @@
 
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/GameUserService.h"
+#include "src/level/LevelFinishController.h"
 
 namespace brelm {
 
@@ -17,6 +18,17 @@ void LevelGuideController::LevelInitGuide() {
   ActivityService& activity = ActivityService::Instance();
   activity.SetGuideID(step);
   activity.SynCacheData();
+}
+
+void LevelGuideController::LevelProps10003Guide() {
+  ActivityService& activity = ActivityService::Instance();
+  if (activity.IsGuideProps10003()) return;
+  if (GameUserService::Instance().Lv() < kUndoGuideLevel) return;
+  if (LevelFinishController::Instance().GetplaceCount() < kUndoGuideTiles) return;
+  activity.SetIsGuideProps10003(true);
+  activity.SetGuideID(170);
+  activity.SynCacheData();
+  ExecuteGuideCall();
 }
 
 }  // namespace brelm

@@ -1,5 +1,6 @@
 #pragma once
-// The in-level tutorial hooks. (The booster tutorial steps build on this.)
+// Starts the booster tutorial steps inside levels and fans a look-again call out to the
+// in-level guide components.
 #include <functional>
 #include <vector>
 
@@ -9,8 +10,11 @@ namespace brelm {
 
 class LevelGuideController : public BaseController<LevelGuideController> {
  public:
-  // After every placement: the undo tutorial may be due.
-  void LevelProps10003Guide() {}
+  static constexpr int kUndoGuideLevel = 6;
+  static constexpr int kUndoGuideTiles = 6;
+  // After every placement: from level 6, the first tray of six tiles starts the undo step, once
+  // per player.
+  void LevelProps10003Guide();
   // Before a level is played: levels 2, 3 and 4 write the hammer, shuffle and colour-ball steps.
   void LevelInitGuide();
 

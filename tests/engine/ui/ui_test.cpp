@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -99,6 +100,62 @@ TEST_F(UiTest, HitTestsFrontToBackRespectingTargetsGroupsAndSorting) {
   EXPECT_EQ(EventSystem::Get().Raycast(c_world).gameObject, c->gameObject());
   c->gameObject()->SetActive(false);
   EXPECT_EQ(EventSystem::Get().Raycast(c_world).gameObject, a->gameObject());
+}
+
+// An object with its own sorting order draws and hit-tests above a later sibling screen, and
+// only while its group is enabled; a group on a masked object stays clipped by that mask.
+TEST_F(UiTest, SortingGroupLiftsOneObjectAboveLaterScreens) {
+  auto r = CreateRenderer(RendererKind::Software, 270, 480);
+  ASSERT_TRUE(r);
+  UiRenderer ui(*r);
+  GameObject* screen = GameObject::Create("Screen", root);
+  screen->transform()->StretchToParent();
+  Image* spark = Box("Spark", screen, 540, 960, 200, 200);
+  spark->color = {1, 0, 0, 1};
+  Image* panel = Box("Panel", root, 540, 960, 600, 600);  // a later panel covers the spark
+  panel->color = {0, 0, 1, 1};
+  auto centre = [&] {
+    ui.Draw(true);
+    Bitmap shot = r->ReadPixels();
+    const uint8_t* px = shot.at(shot.width / 2, shot.height / 2);
+    return std::array<int, 3>{px[0], px[1], px[2]};
+  };
+  EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(EventSystem::Get().Raycast({540, 960}).gameObject, panel->gameObject());
+
+  SortingGroup* group = spark->gameObject()->AddComponent<SortingGroup>();
+  group->sortingOrder = 5;
+  EXPECT_EQ(centre(), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(EventSystem::Get().Raycast({540, 960}).gameObject, spark->gameObject());
+  // A child of the lifted object goes up with it.
+  Image* child = Box("Child", spark->gameObject(), 100, 100, 50, 50);
+  EXPECT_EQ(EventSystem::Get().Raycast(child->transform()->LocalToWorld({0, 0})).gameObject,
+            child->gameObject());
+
+  // A nested canvas above the group's order still wins; a disabled group drops back.
+  Canvas* over = panel->gameObject()->AddComponent<Canvas>();
+  over->overrideSorting = true;
+  over->sortingOrder = 6;
+  EXPECT_EQ(centre(), (std::array<int, 3>{0, 0, 255}));
+  over->sortingOrder = 0;
+  group->SetEnabled(false);
+  EXPECT_EQ(EventSystem::Get().Raycast({540, 960}).gameObject, panel->gameObject());
+  group->SetEnabled(true);
+
+  // A mask above the lifted object still clips it: its part outside the window is not drawn.
+  GameObject* window = Box("Window", root, 100, 100, 100, 100)->gameObject();
+  window->GetComponent<Image>()->color = {0, 1, 0, 1};
+  window->AddComponent<RectMask2D>();
+  spark->gameObject()->SetParent(window, false);
+  spark->transform()->anchoredPosition = {50, 50};  // centred on the window, twice its size
+  ui.Draw(true);
+  Bitmap shot = r->ReadPixels();
+  auto at = [&](float x, float y) {  // design units from the lower left
+    const uint8_t* px = shot.at(int(x / 4), int((1920 - y) / 4));
+    return std::array<int, 3>{px[0], px[1], px[2]};
+  };
+  EXPECT_EQ(at(60, 60), (std::array<int, 3>{255, 0, 0}));  // inside the window, beside the child
+  EXPECT_NE(at(20, 20), (std::array<int, 3>{255, 0, 0}));
 }
 
 // A full-screen overlay that lets touches through a rectangular hole.

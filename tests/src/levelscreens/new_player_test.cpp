@@ -152,7 +152,7 @@ TEST(NewPlayer, NoTileShowsAFaceThatIsNotItsOwnWhileTheBoardDeals) {
           faces.clear();
           for (const TargetCnf& t : LevelController::Instance().LevelTarget)
             if (faces.size() < 3) faces.push_back(std::to_string(t.id));
-          shown = FacesUnder(PanelPart("UILevelTarget", "Card/ClearAllTarget/Tiles"));
+          shown = FacesUnder(PanelPart("UILevelTarget", "Card/Targets/ClearAllTarget/Tiles"));
           return !faces.empty() && shown == faces;
         },
         5))

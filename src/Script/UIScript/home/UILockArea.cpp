@@ -5,15 +5,19 @@
 #include "engine/platform/log.h"
 #include "src/Script/UIScript/home/UILockAreaItemAnim.h"
 #include "src/Script/UIScript/home/UILockAreaStartEndAnim.h"
+#include "src/Script/UIScript/level/UIGuide5.h"
 #include "src/app/ComUtil.h"
+#include "src/app/DebugUtil.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/PathUtil.h"
 #include "src/app/UIMananger.h"
+#include "src/data/service/ActivityService.h"
 #include "src/data/service/AreaService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/home/estate/AreaCnfController.h"
 #include "src/home/estate/LockAreaController.h"
 #include "src/level/LevelController.h"
+#include "src/level/flow/GuideController.h"
 #include "src/ui/BoxProShowAnim.h"
 #include "src/ui/GeneralRewardShow.h"
 #include "src/ui/LangController.h"
@@ -41,6 +45,7 @@ void UILockArea::ReadFields(const engine::Json& fields, engine::TemplateContext&
   ctx.BindRef(TemplateContext::Field(fields, "BoxProShowAnim"), BoxProShowAnimRef);
   ctx.BindRef(TemplateContext::Field(fields, "UILockAreaItemAnim"), ItemAnim);
   ctx.BindRef(TemplateContext::Field(fields, "ScrollRectCom"), ScrollRectCom);
+  ctx.BindRef(TemplateContext::Field(fields, "Guide110"), Guide110);
   ctx.BindRef(TemplateContext::Field(fields, "CloseBtn"), CloseBtn);
   ctx.BindRef(TemplateContext::Field(fields, "ViewBtn"), ViewBtn);
   ctx.BindRef(TemplateContext::Field(fields, "BoxBtn"), BoxBtn);
@@ -157,6 +162,21 @@ void UILockArea::FillRow(engine::GameObject* row, const AreaCnf& cnf) {
 engine::Routine UILockArea::InitGrid(std::vector<AreaCnf> rows) {
   for (const AreaCnf& r : rows) NewRow(r);
   co_await engine::WaitFixedStep{};
+  if (ActivityService::Instance().GuideID() == kGuideStep) StartGuide110();
+}
+
+void UILockArea::StartGuide110() {
+  if (ScrollRectCom) ScrollRectCom->vertical = false;
+  LockAreaController::Instance().ExecuteGuideCall();
+  UIGuide5* guide = Guide110.Get();
+  if (!guide) {
+    DebugUtil::LogError("UILockArea: no highlight for tutorial step 110; step ended");
+    GuideController::Instance().EndGuide();
+    return;
+  }
+  engine::GameObject* first = Grid && Grid->childCount() > 0 ? Grid->GetChild(0) : nullptr;
+  // A missing button ends the step inside the overlay, with its own line.
+  guide->SetGuideModule(first ? first->FindDeep("GetBtn") : nullptr);
 }
 
 engine::Routine UILockArea::RefreshInitGrid(std::vector<AreaCnf> rows) {

@@ -6,7 +6,7 @@
 //
 // Template fields: those of UIEffectPanel, and "UpMaskBtn", "Grid", "Item", "ExpectText",
 // "StartAnimObj", "GeneralReward" (objects, the last with a GeneralRewardShow), "Title", "ProText" (texts), "BoxProShowAnim", "UILockAreaItemAnim",
-// "ScrollRectCom", "CloseBtn", "ViewBtn", "BoxBtn".
+// "ScrollRectCom", "CloseBtn", "ViewBtn", "BoxBtn", "Guide110".
 #include <vector>
 
 #include "engine/loop/loop.h"
@@ -19,12 +19,14 @@ namespace brelm {
 
 class BoxProShowAnim;
 class UILockAreaItemAnim;
+class UIGuide5;
 
 class UILockArea : public UIEffectPanel {
  public:
   static constexpr const char* kName = "UILockArea";
   static constexpr const char* kPoorColor = "#FF0000";
   static constexpr const char* kRichColor = "#EBE29D";
+  static constexpr int kGuideStep = 110;
 
   engine::Handle<engine::GameObject> UpMaskBtn, Grid, Item, ExpectText, StartAnimObj, GeneralReward;
   // Where the chest preview pops, under the chest button, with its pointer on the right.
@@ -35,6 +37,8 @@ class UILockArea : public UIEffectPanel {
   engine::Handle<UILockAreaItemAnim> ItemAnim;
   engine::Handle<engine::ScrollRect> ScrollRectCom;
   engine::Handle<engine::Button> CloseBtn, ViewBtn, BoxBtn;
+  // The highlight of the estate tutorial's step 110, given the first row's buy button.
+  engine::Handle<UIGuide5> Guide110;
 
   std::string TypeName() const override { return kName; }
   void ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) override;
@@ -61,6 +65,7 @@ class UILockArea : public UIEffectPanel {
   engine::Routine RefreshInitGrid(std::vector<AreaCnf> rows);
   engine::Routine AnewInitGrid(std::vector<AreaCnf> rows);
   void Mask(bool on);
+  void StartGuide110();
   bool Blocked() const { return UpMaskBtn && UpMaskBtn->activeSelf(); }
 };
 

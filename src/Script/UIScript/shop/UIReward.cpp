@@ -219,6 +219,9 @@ void UIReward::Arrive(int index, engine::Vec2 at) {
         if (!parent) return;
         engine::GameObject* spark = tpl->Instantiate(parent);
         spark->SetAsLastSibling();
+        // The landing spark sits in the screen under the closing pop-up; its own order keeps
+        // it in front of every panel.
+        spark->AddComponent<engine::SortingGroup>()->sortingOrder = kSparkSortingOrder;
         engine::RectTransform* rt = spark->transform();
         rt->localScale = {1, 1, 1};
         rt->SetLocalPosition({at.x, at.y, 10});

@@ -21,6 +21,8 @@ class UIReward : public UIEffectPanel {
  public:
   static constexpr const char* kName = "UIReward";
   static constexpr const char* kParticle = "Assets/OtherPrefab/RewardLizi/lizigoumaizakai";
+  // Above the panels (which share the root canvas's order), below the tutorial overlays.
+  static constexpr int kSparkSortingOrder = 105;
   static constexpr int kMaxShown = 9;
   // The blocker lifts this long after opening, so a stray tap cannot close it unseen.
   static constexpr float kInputWait = 0.5f;
