@@ -59,6 +59,9 @@ void AfterLoss(const char* tag, int playerLv, int coins, const std::function<voi
       GameUserService& user = GameUserService::Instance();
       user.SetLv(playerLv);
       user.AddCoin(coins - user.Coin(), "test");
+      // The chain's own rules, without the gift offers cutting in; the offers' tests clear this.
+      RecordService::Instance().SetGoldGiftTime(TimeUtil::NowTime);
+      RecordService::Instance().SetEnergyGiftTime(TimeUtil::NowTime);
       if (beforeLoss) beforeLoss();
       ASSERT_TRUE(testing::PlayToFullTray()) << "the tray never filled";
       ASSERT_EQ(LevelFinishController::Instance().GetplaceCount(), 7);
