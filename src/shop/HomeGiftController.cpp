@@ -40,6 +40,10 @@ int32_t HomeGiftController::WeekKey(const DateTime& today) {
 }
 
 void HomeGiftController::AlertGift(std::function<void(bool)> call) {
+  if (hold_arrival_) {
+    if (call) call(false);
+    return;
+  }
   const int64_t elapsed = TimeUtil::NowTime - back_alert_time_;
   enum class Pick { None, Week, Special, Rookie } pick = Pick::None;
   if (CheckWeek() && type_ == 1 && elapsed > AlertSpae) {
@@ -351,6 +355,7 @@ void HomeGiftController::ResetForTests() {
   special_.reset();
   back_alert_time_ = 0;
   type_ = 0;
+  hold_arrival_ = false;
   warned_.clear();
   broken_.clear();
 }

@@ -73,6 +73,8 @@ class HomeGiftController : public BaseController<HomeGiftController> {
   int Rotation() const { return type_; }
   // Tests: a new run (rotation, spacing, tables and warnings forgotten).
   void ResetForTests();
+  // Tests and golden shots of other screens: no offer pops up by itself on arrival.
+  void HoldArrivalOffers(bool hold) { hold_arrival_ = hold; }
 
  private:
   friend class Singleton<HomeGiftController>;
@@ -93,6 +95,7 @@ class HomeGiftController : public BaseController<HomeGiftController> {
   std::optional<std::vector<GiftPopClass>> special_;
   int64_t back_alert_time_ = 0;
   int type_ = 0;
+  bool hold_arrival_ = false;
   std::set<std::string> warned_;
   // Tables found missing or broken this run: their offers stay away.
   std::set<std::string> broken_;

@@ -104,7 +104,7 @@ def one_pack(name, title, first_icon, first_value):
             big_item("First", rect((0.5, 1), (0.5, 1), pos=(0, -280), size=(560, 180)),
                      first_icon, first_value, "NumText", 96)] + rows + [
             buy_button("GetBtn", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(480, 170)))]
-    return panel(name, card((900, 1160), kids), {
+    return panel(name, card((900, 1080), kids), {
         "DiscountText": ref("Card/Badge/Text"), "NumText": ref("Card/First/NumText"),
         "HGridItem": row_paths, "GridItem": slot_paths, "GetBtn": ref("Card/GetBtn", "Button")})
 
@@ -112,7 +112,7 @@ def one_pack(name, title, first_icon, first_value):
 def king_half(side, x):
     suffix = "" if side == 0 else "2"
     base = "Card/Half%d/" % side
-    rows, row_paths, slot_paths = item_rows(base, -330, width=440)
+    rows, row_paths, slot_paths = item_rows(base, -410, width=440)
     for r in rows:
         r["components"][1]["spacing"] = 70
     half = node("Half%d" % side, rect((0.5, 1), (0.5, 1), pos=(x, -170), size=(470, 980), pivot=(0.5, 1)),
@@ -159,10 +159,10 @@ def no_ads():
             ]),
             node("BuyOne", rect((0.5, 0), (0.5, 0), pos=(0, 110), size=(480, 170)), [], [
                 buy_button("GetBtn", STRETCH)]),
-            node("BuyAllBtns", rect((0.5, 0), (0.5, 0), pos=(0, 90), size=(760, 240)), [], [
+            node("BuyAllBtns", rect((0.5, 0), (0.5, 0), pos=(0, 200), size=(760, 240)), [], [
                 node("Hint", rect((0.5, 1), (0.5, 1), pos=(0, -20), size=(760, 60)),
                      [text("限时特惠", 44, "#FF6B5B", bold=True)]),
-                buy_button("GetAllBtn", rect((0.5, 0), (0.5, 0), pos=(0, 0), size=(480, 170))),
+                buy_button("GetAllBtn", rect((0.5, 0), (0.5, 0), pos=(0, 95), size=(480, 170))),
             ], active=False)]
     return panel("UINoAdsGift", card((900, 1160), kids), {
         "gold": ref("Card/Items/Gold"), "num1": ref("Card/Items/Num1"), "num2": ref("Card/Items/Num2"),
@@ -216,21 +216,21 @@ def special():
     for c, key in enumerate(("left", "center", "right")):
         x = -320 + 320 * c
         col = "Col%d" % c
-        slots = [home_slot("Slot%d" % i, rect((0.5, 1), (0.5, 1), pos=(0, -30 - 205 * i), size=(220, 190)),
+        slots = [home_slot("Slot%d" % i, rect((0.5, 1), (0.5, 1), pos=(0, -130 - 205 * i), size=(220, 190)),
                            TEX + "icon_coin.png" if i == 0 else ICON + "10001.png", "x1", 110, 44)
                  for i in range(3)]
-        cols.append(node(col, rect((0.5, 1), (0.5, 1), pos=(x, -200), size=(290, 860), pivot=(0.5, 1)),
+        cols.append(node(col, rect((0.5, 1), (0.5, 1), pos=(x, -240), size=(290, 820), pivot=(0.5, 1)),
                          [image(TEX + "white.png", color="#FBEBD1", sliced=True)],
                          slots + [buy_button("GetBtn", rect((0.5, 0), (0.5, 0), pos=(0, 40), size=(250, 130)), size=50)]))
         fields[key + "Icon"] = [ref("Card/%s/Slot%d/Icon" % (col, i), "Image") for i in range(3)]
         fields[key + "Num"] = [ref("Card/%s/Slot%d/Num" % (col, i)) for i in range(3)]
-    kids = [header("特惠礼包"), clock(rect((0.5, 1), (0.5, 1), pos=(0, -150), size=(320, 64)))] + cols + [
+    kids = [header("特惠礼包"), clock(rect((0.5, 1), (0.5, 1), pos=(0, -175), size=(320, 64)))] + cols + [
         badge("Badge", rect((0, 0), (0, 0), pos=(190, 150), size=(200, 200)), size=40),
         buy_button("GetAllBtn", rect((0.5, 0), (0.5, 0), pos=(60, 150), size=(520, 170)), "全部购买")]
     fields.update({"time": ref("Card/Clock/Time"), "rebatenum": ref("Card/Badge/Text"),
                    "GetBtns": [ref("Card/Col%d/GetBtn" % c, "Button") for c in range(3)] +
                               [ref("Card/GetAllBtn", "Button")]})
-    return panel("UISpecialOffer", card((1020, 1400), kids), fields)
+    return panel("UISpecialOffer", card((1020, 1460), kids), fields)
 
 
 def week():

@@ -21,6 +21,7 @@
 #include "src/ui/VirtualScroll.h"
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/CollectService.h"
@@ -175,6 +176,8 @@ void RunGame(const fs::path& dir, const std::string& endpoint, std::function<std
     EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
       engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
       BootGame();
+      // This screen is not about the home offers: none pops up over it.
+      HomeGiftController::Instance().HoldArrivalOffers(true);
       auto* obj = GameObject::Create("FlowDriver");
       engine::DontDestroyOnLoad(obj);
       auto* d = obj->AddComponent<FlowDriver>();
