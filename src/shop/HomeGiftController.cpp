@@ -62,11 +62,22 @@ void HomeGiftController::AlertGift(std::function<void(bool)> call) {
   }
   if (call) call(true);
   back_alert_time_ = TimeUtil::NowTime;
+  // The table may take frames to load: a player who has left the home screen meanwhile (into a
+  // level, say) must not find the offer on top of it.
+  arrival_ = true;
   switch (pick) {
     case Pick::Week: OpenWeek(); break;
     case Pick::Special: OpenSpecialOffer(); break;
     default: OpenRookieGift(); break;
   }
+  arrival_ = false;
+}
+
+bool HomeGiftController::StillHome(bool arrival, const char* panel) {
+  if (!arrival || UIMananger::Instance().GetPeekUIPanel() == UIMananger::kMainControl) return true;
+  engine::Log::Info(std::string("HomeGiftController: ") + panel +
+                    " not popped up: the home screen is no longer on top");
+  return false;
 }
 
 namespace {
@@ -173,21 +184,24 @@ void HomeGiftController::GetRookieConfig(
 
 void HomeGiftController::OpenWeek(Opened call) {
   if (!Listed(kWeekPanel)) return;
-  GetWeekConfig([call = std::move(call)](const GiftPopClass& row) {
+  GetWeekConfig([arrival = arrival_, call = std::move(call)](const GiftPopClass& row) {
+    if (!StillHome(arrival, kWeekPanel)) return;
     UIMananger::Instance().ShowByName(kWeekPanel, call, {row});
   });
 }
 
 void HomeGiftController::OpenSpecialOffer(Opened call) {
   if (!Listed(kSpecialPanel)) return;
-  GetSpecialOfferConfig([call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+  GetSpecialOfferConfig([arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+    if (!StillHome(arrival, kSpecialPanel)) return;
     UIMananger::Instance().ShowByName(kSpecialPanel, call, {rows});
   });
 }
 
 void HomeGiftController::OpenRookieGift(Opened call) {
   if (!Listed(kRookiePanel)) return;
-  GetRookieConfig([call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+  GetRookieConfig([arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+    if (!StillHome(arrival, kRookiePanel)) return;
     const int index = HomeGiftService::Instance().RookieIndex();
     if (index < 0 || index >= static_cast<int>(rows.size())) {
       engine::Log::Error("HomeGiftController.OpenRookieGift: starter pack row " +

@@ -86,6 +86,9 @@ class HomeGiftController : public BaseController<HomeGiftController> {
   // False (logged once) when a stored time is too far from the device clock to be real.
   bool Plausible(const char* field, int64_t stored, int64_t now);
   void Grant(const GiftPopClass& row, const char* panel);
+  // An arrival pop-up opens only while the home screen is still on top.
+  static bool StillHome(bool arrival, const char* panel);
+  bool arrival_ = false;
   void LoadTable(const char* address, const char* error,
                  std::optional<std::vector<GiftPopClass>>& slot,
                  std::function<void(const std::vector<GiftPopClass>&)> call);

@@ -422,6 +422,22 @@ TEST_F(OfferPanels, AnOfferButtonHidesWhenItsOfferEndsAndCountsAgainWhenShown) {
   EXPECT_EQ(show->time->text(), "1d 23h");
 }
 
+// The arrival pop-up waits for its table; a player who has left the home screen by then (into a
+// level) does not find the offer on top of it.
+TEST_F(OfferPanels, AnArrivalOfferWhoseTableArrivesAfterThePlayerLeftHomeStaysAway) {
+  ASSERT_NE(Open("UIMainControl"), nullptr);
+  TimeUtil::NowTime = kFriday;
+  bool answered = false;
+  HomeGiftController::Instance().AlertGift([&](bool popped) { answered = popped; });
+  EXPECT_TRUE(answered);
+  Open("UIGameFail");
+  Advance(1);
+  EXPECT_FALSE(Active("UIRookieGif"));
+  // Opened by the player's own tap, the same offer shows wherever it is asked for.
+  HomeGiftController::Instance().OpenRookieGift();
+  EXPECT_TRUE(RunUntil([] { return Active("UIRookieGif"); }));
+}
+
 // --- the rules, on the device's calendar ----------------------------------------------------
 
 TEST_F(OfferPanels, TheWeekendPackIsOnOfferOnSaturdaysAndSundaysUntilBoughtForThatWeek) {
