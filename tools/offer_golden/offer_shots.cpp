@@ -69,6 +69,9 @@ bool OpenShot(const OfferShot& shot) {
     home.OpenSpecialOffer();
   } else if (shot.panel == "UIWeekGift") {
     home.OpenWeek();
+  } else if (shot.panel == "UILevelTarget") {
+    // The start panel of a level with the starter card under it.
+    ui.ShowByName(shot.panel);
   } else {
     return false;
   }
@@ -82,7 +85,7 @@ const std::vector<OfferShot>& OfferShots() {
       {"gold_gift", "UIGoldGiftPop"},  {"energy_gift", "UIEnergyGiftPop"},
       {"king_gift", "UIKingGiftPop"},  {"noads_gift", "UINoAdsGift"},
       {"rookie_gift", "UIRookieGif"},  {"special_offer", "UISpecialOffer"},
-      {"week_gift", "UIWeekGift"}};
+      {"week_gift", "UIWeekGift"},     {"level_card", "UILevelTarget"}};
   return shots;
 }
 

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
+from make_offer_templates import level_gift_card  # noqa: E402
 
 LV = "Assets/UITexture/level/"
 
@@ -88,6 +89,7 @@ def level_target():
         node("Dim", STRETCH, [image(TEX + "white.png", color="#1B103099", raycast=True)]),
         card,
         row,
+        level_gift_card(),
         node("UpMaskBtn", STRETCH, [image(TEX + "white.png", color="#00000000", raycast=True)]),
     ])
 

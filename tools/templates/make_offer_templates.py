@@ -177,19 +177,21 @@ def clock(r, value="00:00"):
              [text(value, 44, WHITE, bold=True, localise=False, wrap=False)])])
 
 
-def home_slot(name, r, sprite, value, icon_size, num_size, active=True):
-    """A home offer slot: a tile with the item's picture; the count is a sibling text."""
-    return node(name, r, [image(GIFT + "slot.png", sliced=True)], [
-        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 10), size=(icon_size, icon_size)),
-             [image(sprite, preserveAspect=True)], active=active),
-        node("Num", rect((0.5, 0), (0.5, 0), pos=(0, 6), size=(r["sizeDelta"][0], num_size + 8)),
-             [text(value, num_size, BROWN, bold=True, localise=False, wrap=False)]),
-    ])
+def home_slot(name, r, sprite, value, icon_size, num_size, active=True, tile=True):
+    """A home offer slot: a tile (or none) with the item's picture; the count hangs under the
+    picture, so a hidden picture takes its count with it."""
+    w, h = r["sizeDelta"]
+    num = node("Num", rect((0.5, 0), (0.5, 0), pos=(0, -(h - icon_size) / 2 + num_size / 2 - 4),
+                           size=(w, num_size + 8)),
+               [text(value, num_size, BROWN, bold=True, localise=False, wrap=False)])
+    icon = node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 10), size=(icon_size, icon_size)),
+                [image(sprite, preserveAspect=True)], [num], active=active)
+    return node(name, r, [image(GIFT + "slot.png", sliced=True)] if tile else [], [icon])
 
 
 def rookie():
     larges = [home_slot("Large%d" % i, rect((0.5, 1), (0.5, 1), pos=(-150 + 300 * i, -420), size=(280, 250)),
-                        TEX + "icon_coin.png" if i == 0 else ICON + "10005.png", "800", 170, 52)
+                        TEX + "icon_coin.png" if i == 0 else ICON + "10005.png", "800", 170, 52, tile=False)
               for i in range(2)]
     smalls = [home_slot("Small%d" % i, rect((0.5, 1), (0.5, 1), pos=(-291 + 194 * i, -690), size=(180, 190)),
                         ICON + "10001.png", "x1", 110, 44) for i in range(4)]
@@ -206,9 +208,9 @@ def rookie():
         "discountNum": ref("Card/Badge/Text"), "rebatenum": ref("Card/Rebate/Text"),
         "time": ref("Card/Clock/Time"), "GetBtn": ref("Card/GetBtn", "Button"),
         "leftIcon": [ref("Card/Large%d/Icon" % i, "Image") for i in range(2)],
-        "leftNum": [ref("Card/Large%d/Num" % i) for i in range(2)],
+        "leftNum": [ref("Card/Large%d/Icon/Num" % i) for i in range(2)],
         "rightIcon": [ref("Card/Small%d/Icon" % i, "Image") for i in range(4)],
-        "rightNum": [ref("Card/Small%d/Num" % i) for i in range(4)]})
+        "rightNum": [ref("Card/Small%d/Icon/Num" % i) for i in range(4)]})
 
 
 def special():
@@ -223,7 +225,7 @@ def special():
                          [image(TEX + "white.png", color="#FBEBD1", sliced=True)],
                          slots + [buy_button("GetBtn", rect((0.5, 0), (0.5, 0), pos=(0, 40), size=(250, 130)), size=50)]))
         fields[key + "Icon"] = [ref("Card/%s/Slot%d/Icon" % (col, i), "Image") for i in range(3)]
-        fields[key + "Num"] = [ref("Card/%s/Slot%d/Num" % (col, i)) for i in range(3)]
+        fields[key + "Num"] = [ref("Card/%s/Slot%d/Icon/Num" % (col, i)) for i in range(3)]
     kids = [header("特惠礼包"), clock(rect((0.5, 1), (0.5, 1), pos=(0, -175), size=(320, 64)))] + cols + [
         badge("Badge", rect((0, 0), (0, 0), pos=(190, 150), size=(200, 200)), size=40),
         buy_button("GetAllBtn", rect((0.5, 0), (0.5, 0), pos=(60, 150), size=(520, 170)), "全部购买")]
@@ -246,7 +248,35 @@ def week():
         "Tile": ref("Card/Header/Title/Label"), "rebatenum": ref("Card/Badge/Text"),
         "time": ref("Card/Clock/Time"), "GetBtn": ref("Card/GetBtn", "Button"),
         "propIcons": [ref("Card/Slot%d/Icon" % i, "Image") for i in range(6)],
-        "propNums": [ref("Card/Slot%d/Num" % i) for i in range(6)]})
+        "propNums": [ref("Card/Slot%d/Icon/Num" % i) for i in range(6)]})
+
+
+def level_gift_card():
+    """The starter pack under the level start card: a holder that drops in (to EndVal with the
+    card, to DefaultEndVal, below the screen, without it) and the card itself."""
+    tops = [home_slot("Top%d" % i, rect((0, 0.5), (0, 0.5), pos=(100 + 140 * i, -30), size=(130, 170)),
+                      TEX + "icon_coin.png" if i == 0 else ICON + "10005.png", "800", 100, 38, tile=False)
+            for i in range(2)]
+    bottoms = [home_slot("Bottom%d" % i, rect((0, 0.5), (0, 0.5), pos=(360 + 106 * i, -30), size=(98, 130)),
+                         ICON + "10001.png", "x1", 68, 32) for i in range(4)]
+    card = node("Card", STRETCH, [image(GIFT + "rooKie/ui_gift_xslb_frame1.png", sliced=True)], [
+        node("Tile", rect((0, 1), (0, 1), pos=(310, -52), size=(380, 64)),
+             [text("新手礼包", 46, BROWN, bold=True, align="MiddleLeft")]),
+        clock(rect((1, 1), (1, 1), pos=(-170, -52), size=(240, 56))),
+        badge("Badge", rect((0, 1), (0, 1), pos=(36, -26), size=(130, 130)), size=28),
+        buy_button("GetBtn", rect((1, 0.5), (1, 0.5), pos=(-120, -30), size=(190, 120)), size=46),
+    ] + tops + bottoms, active=False)
+    return node("GiftHolder", rect((0.5, 0.5), (0.5, 0.5), pos=(0, -1800), size=(960, 300)), [
+        {"type": "UILevelEnableAnim", "IsAuto": False, "StartVal": -1800, "EndVal": -640, "Time": 0.6},
+        {"type": "LevelGift", "enableAnim": {"ref": ".", "component": "UILevelEnableAnim"},
+         "Card": "Card", "Tile": ref("Card/Tile"), "time": ref("Card/Clock/Time"),
+         "rebatenum": ref("Card/Badge/Text"), "GetBtn": ref("Card/GetBtn", "Button"),
+         "topIcon": [ref("Card/Top%d/Icon" % i, "Image") for i in range(2)],
+         "topNum": [ref("Card/Top%d/Icon/Num" % i) for i in range(2)],
+         "bottomIcon": [ref("Card/Bottom%d/Icon" % i, "Image") for i in range(4)],
+         "bottomNum": [ref("Card/Bottom%d/Icon/Num" % i) for i in range(4)],
+         "EndVal": -640, "DefaultEndVal": -1800},
+    ], [card])
 
 
 def main():

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "src/Script/UIScript/level/UILevelEnableAnim.h"
+#include "src/Script/UIScript/shop/LevelGift.h"
 #include "src/Script/UIScript/shop/OfferButtonShow.h"
 #include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/Script/UIScript/shop/UIEnergyGiftPop.h"
@@ -436,6 +438,57 @@ TEST_F(OfferPanels, AnArrivalOfferWhoseTableArrivesAfterThePlayerLeftHomeStaysAw
   // Opened by the player's own tap, the same offer shows wherever it is asked for.
   HomeGiftController::Instance().OpenRookieGift();
   EXPECT_TRUE(RunUntil([] { return Active("UIRookieGif"); }));
+}
+
+// The starter card under the level start panel: hidden below level 9 with its holder dropping to
+// the default place; from level 9 filled with the pack on offer, and refilled after its grant.
+TEST_F(OfferPanels, TheLevelCardShowsTheStarterPackFromLevelNineAndRefillsAfterItsGrant) {
+  auto* holder = engine::GameObject::Create("GiftHolder", canvas_);
+  holder->SetActive(false);
+  auto* anim = holder->AddComponent<UILevelEnableAnim>();
+  anim->IsAuto = false;
+  auto* gift = holder->AddComponent<LevelGift>();
+  gift->enableAnim = engine::Handle<UILevelEnableAnim>(anim);
+  gift->EndVal = -640;
+  gift->DefaultEndVal = -1800;
+  auto* card = engine::GameObject::Create("Card", holder);
+  gift->Card = card;
+  auto text = [&](const char* name, engine::GameObject* parent) {
+    return engine::Handle<engine::Text>(engine::GameObject::Create(name, parent)->AddComponent<engine::Text>());
+  };
+  gift->Tile = text("Tile", card);
+  gift->time = text("Time", card);
+  gift->rebatenum = text("Rebate", card);
+  for (int i = 0; i < 6; ++i) {
+    auto* slot = engine::GameObject::Create("Slot" + std::to_string(i), card);
+    auto icon = engine::Handle<engine::Image>(engine::GameObject::Create("Icon", slot)->AddComponent<engine::Image>());
+    (i < 2 ? gift->topIcon : gift->bottomIcon).push_back(icon);
+    (i < 2 ? gift->topNum : gift->bottomNum).push_back(text("Num", slot));
+  }
+  std::vector<GiftPopClass> rows;
+  HomeGiftController::Instance().GetRookieConfig([&](const std::vector<GiftPopClass>& r) { rows = r; });
+  ASSERT_TRUE(RunUntil([&] { return !rows.empty(); }));
+
+  GameUserService::Instance().SetLv(8);
+  holder->SetActive(true);
+  Advance(0.1);
+  EXPECT_FALSE(card->activeSelf());
+  EXPECT_EQ(anim->EndVal, -1800);
+  holder->SetActive(false);
+
+  GameUserService::Instance().SetLv(9);
+  holder->SetActive(true);
+  Advance(0.1);
+  EXPECT_TRUE(card->activeSelf());
+  EXPECT_EQ(anim->EndVal, -640);
+  EXPECT_EQ(gift->ShownIndex(), 0);
+  EXPECT_EQ(gift->rebatenum->text(), offer::DiscountText(rows[0], "%\nOFF"));
+  EXPECT_EQ(gift->topNum[0]->text(), offer::ItemLabel(rows[0].PropsClass->front()));
+  EXPECT_EQ(gift->time->text(), "1d 0h");
+  gift->OnClickGet();
+  EXPECT_EQ(Bought().back(), 24);
+  EXPECT_EQ(gift->ShownIndex(), 1) << "refilled with the next pack";
+  EXPECT_EQ(gift->topNum[0]->text(), offer::ItemLabel(rows[1].PropsClass->front()));
 }
 
 // --- the rules, on the device's calendar ----------------------------------------------------

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/shop/LevelGift.h"
 #include "src/Script/UIScript/shop/OfferButtonShow.h"
 #include "src/Script/UIScript/shop/UIEnergyGiftPop.h"
 #include "src/Script/UIScript/shop/UIGoldGiftPop.h"
@@ -37,6 +38,7 @@ void RegisterShopTypes() {
   reg.Register(RookieGiftShow::kName, [] { return std::make_unique<RookieGiftShow>(); });
   reg.Register(SpecialOfferShow::kName, [] { return std::make_unique<SpecialOfferShow>(); });
   reg.Register(WeekGiftShow::kName, [] { return std::make_unique<WeekGiftShow>(); });
+  reg.Register(LevelGift::kName, [] { return std::make_unique<LevelGift>(); });
   PaySendAward::Install();
 }
 
