@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/platform/log.h"
 #include "src/Script/UIScript/level/LevelReward.h"
 #include "src/Script/UIScript/level/UIGameFail.h"
 #include "src/Script/UIScript/level/UIGameFail2.h"
 #include "src/Script/UIScript/level/UIGameFail3.h"
-#include "engine/platform/log.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/GlobalUtil.h"
-#include "src/app/ObjectUtil.h"
 #include "src/app/PosUtil.h"
 #include "src/app/ResManager.h"
 #include "src/app/ScriptUtil.h"
@@ -76,7 +75,8 @@ void GiftPopController::JudgeGoldGift(std::function<void(bool)> call, int type) 
   const int64_t elapsed = TimeUtil::NowTime - record.GoldGiftTime();
   const int coins = GameUserService::Instance().Coin();
   DebugUtil::Log("判断金币礼包 Coin:" + std::to_string(coins) + ",time:" + std::to_string(elapsed));
-  const bool due = (coins < kGoldLine && elapsed > GoldTime1) || (coins >= kGoldLine && elapsed > GoldTime2);
+  const bool due =
+      (coins < kGoldLine && elapsed > GoldTime1) || (coins >= kGoldLine && elapsed > GoldTime2);
   if (!due) {
     if (call) call(false);
     return;
@@ -130,8 +130,8 @@ void GiftPopController::JudgeEnergyGift(std::function<void(bool)> call) {
   RecordService& record = RecordService::Instance();
   const int64_t elapsed = TimeUtil::NowTime - record.EnergyGiftTime();
   const int energy = GameUserService::Instance().Energy();
-  DebugUtil::Log("判断体力礼包 energy:" + std::to_string(energy) + ",time:" + std::to_string(elapsed) +
-                 ",IsPopupUI:" + (IsPopupUI ? "True" : "False"));
+  DebugUtil::Log("判断体力礼包 energy:" + std::to_string(energy) + ",time:" +
+                 std::to_string(elapsed) + ",IsPopupUI:" + (IsPopupUI ? "True" : "False"));
   const bool due = energy <= 0 && !TimeUtil::IsFreePhy && elapsed > EnergyTime1 && !IsPopupUI;
   if (!due) {
     if (call) call(false);
@@ -174,7 +174,8 @@ void GiftPopController::JudgeKingGift(std::function<void(bool)> call) {
   DebugUtil::Log("判断国王礼包 Num:" + std::to_string(pops) + ",time:" + std::to_string(elapsed) +
                  ",IsPopupUI:" + (IsPopupUI ? "True" : "False"));
   DebugUtil::Log("Props1:" + std::to_string(Props1) + ",Props2:" + std::to_string(Props2));
-  const bool due = !IsPopupUI && ((pops <= 3 && elapsed > KingTime1) || (pops >= 4 && elapsed > KingTime2));
+  const bool due =
+      !IsPopupUI && ((pops <= 3 && elapsed > KingTime1) || (pops >= 4 && elapsed > KingTime2));
   if (due && !Listed(kKingPop)) {
     DebugUtil::LogWarning(std::string("国王礼包界面未注册，不弹出：") + kKingPop);
     if (call) call(false);
@@ -214,7 +215,8 @@ void GiftPopController::Pop(const char* panel) {
   }
   // A pop-up that cannot be made must not leave the lost level without its next panel.
   UIMananger::Instance().ShowByName(panel, {}, {}, [this, name = std::string(panel)] {
-    engine::Log::Error("GiftPopController: " + name + " did not open; the flow goes on as if closed");
+    engine::Log::Error("GiftPopController: " + name +
+                       " did not open; the flow goes on as if closed");
     ExeAwardCall(false);
   });
 }
@@ -301,24 +303,12 @@ void GiftPopController::LoadNext() {
 
 namespace {
 
-// Where a granted booster lands on the level screen, and what it strikes.
-bool BoosterTarget(int id, engine::Vec2& pos, engine::Handle<engine::GameObject>& hit) {
-  PosUtil& p = PosUtil::Instance();
-  ObjectUtil& o = ObjectUtil::Instance();
-  switch (id) {
-    case 10001: pos = p.LevelProps10001; hit = o.LevelProps10001; return true;
-    case 10002: pos = p.LevelProps10002; hit = o.LevelProps10002; return true;
-    case 10003: pos = p.LevelProps10003; hit = o.LevelProps10003; return true;
-    case 10004: pos = p.LevelProps10004; hit = o.LevelProps10004; return true;
-    default: return false;
-  }
-}
-
 const GiftPopClass* Row(const std::optional<std::vector<GiftPopClass>>& table, int index,
                         const char* who) {
   if (!table || index < 0 || index >= static_cast<int>(table->size())) {
-    engine::Log::Error(std::string("GiftPopController.") + who + ": no row " + std::to_string(index) +
-                       (table ? "" : " (table not loaded)") + "; nothing granted");
+    engine::Log::Error(std::string("GiftPopController.") + who + ": no row " +
+                       std::to_string(index) + (table ? "" : " (table not loaded)") +
+                       "; nothing granted");
     return nullptr;
   }
   return &(*table)[index];
@@ -344,17 +334,7 @@ void GiftPopController::Grant(const GiftPopClass& row, const char* energyReason,
       reward.AddRewardList(item);
       continue;
     }
-    UIRewardClass entry(item);
-    engine::Vec2 pos;
-    engine::Handle<engine::GameObject> hit;
-    if (BoosterTarget(item.PropsId, pos, hit)) {
-      entry.SetEndPos(pos.x, pos.y);
-      entry.SetHitObject(hit);
-    } else {
-      const engine::Vec2 home = PosUtil::Instance().MainDownHomBtn;
-      entry.SetEndPos(home.x, home.y);
-    }
-    reward.AddUIRewardClass(entry);
+    reward.AddToLevelOrHome(item);
   }
   if (fly == Fly::Home) {
     if (SCUtil::PageIndex == 0) {

@@ -66,7 +66,9 @@ class GiftPopController : public BaseController<GiftPopController> {
   // at once when they are loaded. A table missing, unreadable or shorter than its panel needs
   // is logged and `failed` runs instead.
   void GetData(std::function<void()> call, std::function<void()> failed = {});
-  bool TablesReady() const { return GoldGiftData && EnergyGiftData && KingGiftData && NoAdGiftData; }
+  bool TablesReady() const {
+    return GoldGiftData && EnergyGiftData && KingGiftData && NoAdGiftData;
+  }
 
   // Grant row `index` of a table through the reward pop-up (the no-ads grant always row 0 and
   // switches ads off first). Nothing happens when the tables are not loaded or lack the row.

@@ -7,7 +7,6 @@
 
 #include "engine/platform/log.h"
 #include "src/app/DeviceClock.h"
-#include "src/app/ObjectUtil.h"
 #include "src/app/PosUtil.h"
 #include "src/app/ResManager.h"
 #include "src/app/TimeUtil.h"
@@ -66,9 +65,15 @@ void HomeGiftController::AlertGift(std::function<void(bool)> call) {
   // level, say) must not find the offer on top of it.
   arrival_ = true;
   switch (pick) {
-    case Pick::Week: OpenWeek(); break;
-    case Pick::Special: OpenSpecialOffer(); break;
-    default: OpenRookieGift(); break;
+    case Pick::Week:
+      OpenWeek();
+      break;
+    case Pick::Special:
+      OpenSpecialOffer();
+      break;
+    default:
+      OpenRookieGift();
+      break;
   }
   arrival_ = false;
 }
@@ -101,9 +106,9 @@ bool HomeGiftController::CheckWeek() {
   const int32_t bought = HomeGiftService::Instance().BuyWeekTime();
   // A key is a date; read as one so that a damaged key is judged like the other times.
   if (bought != 0) {
-    const int64_t when = TimeUtil::ConvertUnixS(
-        DateTime::FromParts(std::clamp(bought / 10000, 1, 9999), std::clamp(bought / 100 % 100, 1, 12),
-                            std::clamp(bought % 100, 1, 28)));
+    const int64_t when = TimeUtil::ConvertUnixS(DateTime::FromParts(
+        std::clamp(bought / 10000, 1, 9999), std::clamp(bought / 100 % 100, 1, 12),
+        std::clamp(bought % 100, 1, 28)));
     if (bought < 0 || !Plausible("buyWeekTime", when, DeviceNow())) return false;
   }
   return bought < WeekKey(today) && (d == 6 || d == 0);
@@ -125,7 +130,8 @@ bool HomeGiftController::CheckSpecialOffer() {
     return false;
   if (s.SpecialOfferTime() == 0) StartSpecialWindow();
   if (now - s.SpecialOfferTime() < SpecialOfferTime) return s.SpecialOfferCloseTime() <= 0;
-  if (s.SpecialOfferCloseTime() == 0) s.SetSpecialOfferCloseTime(s.SpecialOfferTime() + SpecialOfferTime);
+  if (s.SpecialOfferCloseTime() == 0)
+    s.SetSpecialOfferCloseTime(s.SpecialOfferTime() + SpecialOfferTime);
   if (now - s.SpecialOfferCloseTime() <= SpecialOfferSpaceTime) return false;
   StartSpecialWindow();
   return true;
@@ -159,7 +165,8 @@ void HomeGiftController::LoadTable(const char* address, const char* error,
         slot = rows;
         if (call) call(*slot);
       },
-      ResLoadType::ADDRESS_ABLES, [this, address, error] {
+      ResLoadType::ADDRESS_ABLES,
+      [this, address, error] {
         engine::Log::Error(std::string(error) + " " + address + ": unreadable");
         broken_.insert(address);
       });
@@ -192,24 +199,26 @@ void HomeGiftController::OpenWeek(Opened call) {
 
 void HomeGiftController::OpenSpecialOffer(Opened call) {
   if (!Listed(kSpecialPanel)) return;
-  GetSpecialOfferConfig([arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
-    if (!StillHome(arrival, kSpecialPanel)) return;
-    UIMananger::Instance().ShowByName(kSpecialPanel, call, {rows});
-  });
+  GetSpecialOfferConfig(
+      [arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+        if (!StillHome(arrival, kSpecialPanel)) return;
+        UIMananger::Instance().ShowByName(kSpecialPanel, call, {rows});
+      });
 }
 
 void HomeGiftController::OpenRookieGift(Opened call) {
   if (!Listed(kRookiePanel)) return;
-  GetRookieConfig([arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
-    if (!StillHome(arrival, kRookiePanel)) return;
-    const int index = HomeGiftService::Instance().RookieIndex();
-    if (index < 0 || index >= static_cast<int>(rows.size())) {
-      engine::Log::Error("HomeGiftController.OpenRookieGift: starter pack row " +
-                         std::to_string(index) + " is not in the table; not opened");
-      return;
-    }
-    UIMananger::Instance().ShowByName(kRookiePanel, call, {rows[index]});
-  });
+  GetRookieConfig(
+      [arrival = arrival_, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
+        if (!StillHome(arrival, kRookiePanel)) return;
+        const int index = HomeGiftService::Instance().RookieIndex();
+        if (index < 0 || index >= static_cast<int>(rows.size())) {
+          engine::Log::Error("HomeGiftController.OpenRookieGift: starter pack row " +
+                             std::to_string(index) + " is not in the table; not opened");
+          return;
+        }
+        UIMananger::Instance().ShowByName(kRookiePanel, call, {rows[index]});
+      });
 }
 
 namespace {
@@ -273,22 +282,6 @@ std::string HomeGiftController::GetRookieTime() {
   return ToolUtil::Instance().StrTime(RookieTime);
 }
 
-namespace {
-
-bool BoosterTarget(int id, engine::Vec2& pos, engine::Handle<engine::GameObject>& hit) {
-  PosUtil& p = PosUtil::Instance();
-  ObjectUtil& o = ObjectUtil::Instance();
-  switch (id) {
-    case 10001: pos = p.LevelProps10001; hit = o.LevelProps10001; return true;
-    case 10002: pos = p.LevelProps10002; hit = o.LevelProps10002; return true;
-    case 10003: pos = p.LevelProps10003; hit = o.LevelProps10003; return true;
-    case 10004: pos = p.LevelProps10004; hit = o.LevelProps10004; return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 void HomeGiftController::Grant(const GiftPopClass& row, const char* panel) {
   RewardController& reward = RewardController::Instance();
   reward.ClearRewardList();
@@ -302,17 +295,7 @@ void HomeGiftController::Grant(const GiftPopClass& row, const char* panel) {
       user.AddEnergy(item.PropsNum, "金币礼包奖励");
     else
       BagService::Instance().AddPropsNum(item.PropsId, item.PropsNum);
-    UIRewardClass entry(item);
-    engine::Vec2 pos;
-    engine::Handle<engine::GameObject> hit;
-    if (BoosterTarget(item.PropsId, pos, hit)) {
-      entry.SetEndPos(pos.x, pos.y);
-      entry.SetHitObject(hit);
-    } else {
-      const engine::Vec2 home = PosUtil::Instance().MainDownHomBtn;
-      entry.SetEndPos(home.x, home.y);
-    }
-    reward.AddUIRewardClass(entry);
+    reward.AddToLevelOrHome(item);
   }
   reward.AddRewardCall([] {});
   HomeActController::Instance().RefreshHomeBtn();
@@ -349,8 +332,8 @@ void HomeGiftController::SeendRookieRward(int index, int type, std::function<voi
   GetRookieConfig([this, index, call = std::move(call)](const std::vector<GiftPopClass>& rows) {
     const int row = index - 24;
     if (row < 0 || row >= static_cast<int>(rows.size())) {
-      engine::Log::Error("HomeGiftController.SeendRookieRward: shop index " + std::to_string(index) +
-                         " has no row; nothing granted");
+      engine::Log::Error("HomeGiftController.SeendRookieRward: shop index " +
+                         std::to_string(index) + " has no row; nothing granted");
       return;
     }
     Grant(rows[row], kRookiePanel);

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "src/app/ObjectUtil.h"
+#include "src/app/PosUtil.h"
+
 namespace brelm {
 
 void RewardController::AddRewardList(const PropsClass& props) {
@@ -24,6 +27,34 @@ void RewardController::SetRewardEndPos(float x, float y) {
 
 void RewardController::SetHitObject(engine::Handle<engine::GameObject> obj) {
   for (auto& entry : RewardList) entry.SetHitObject(obj);
+}
+
+void RewardController::AddToLevelOrHome(const PropsClass& item) {
+  PosUtil& p = PosUtil::Instance();
+  ObjectUtil& o = ObjectUtil::Instance();
+  UIRewardClass entry(item);
+  switch (item.PropsId) {
+    case 10001:
+      entry.SetEndPos(p.LevelProps10001.x, p.LevelProps10001.y),
+          entry.SetHitObject(o.LevelProps10001);
+      break;
+    case 10002:
+      entry.SetEndPos(p.LevelProps10002.x, p.LevelProps10002.y),
+          entry.SetHitObject(o.LevelProps10002);
+      break;
+    case 10003:
+      entry.SetEndPos(p.LevelProps10003.x, p.LevelProps10003.y),
+          entry.SetHitObject(o.LevelProps10003);
+      break;
+    case 10004:
+      entry.SetEndPos(p.LevelProps10004.x, p.LevelProps10004.y),
+          entry.SetHitObject(o.LevelProps10004);
+      break;
+    default:
+      entry.SetEndPos(p.MainDownHomBtn.x, p.MainDownHomBtn.y);
+      break;
+  }
+  AddUIRewardClass(entry);
 }
 
 void RewardController::AddRewardCall(Action call) {

@@ -28,7 +28,9 @@ namespace {
 constexpr int64_t kSaturdayNoon = 1709380800;
 constexpr double kSettleSeconds = 1.5;
 
-bool HomeUp() { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }
+bool HomeUp() {
+  return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl";
+}
 
 void PlainBackdrop() {
   // Only the pop-up is under test: the home screen gives way to its backdrop alone, so the image
@@ -82,10 +84,10 @@ bool OpenShot(const OfferShot& shot) {
 
 const std::vector<OfferShot>& OfferShots() {
   static const std::vector<OfferShot> shots = {
-      {"gold_gift", "UIGoldGiftPop"},  {"energy_gift", "UIEnergyGiftPop"},
-      {"king_gift", "UIKingGiftPop"},  {"noads_gift", "UINoAdsGift"},
-      {"rookie_gift", "UIRookieGif"},  {"special_offer", "UISpecialOffer"},
-      {"week_gift", "UIWeekGift"},     {"level_card", "UILevelTarget"}};
+      {"gold_gift", "UIGoldGiftPop"}, {"energy_gift", "UIEnergyGiftPop"},
+      {"king_gift", "UIKingGiftPop"}, {"noads_gift", "UINoAdsGift"},
+      {"rookie_gift", "UIRookieGif"}, {"special_offer", "UISpecialOffer"},
+      {"week_gift", "UIWeekGift"},    {"level_card", "UILevelTarget"}};
   return shots;
 }
 
@@ -95,7 +97,8 @@ const std::vector<std::pair<std::string, std::string>>& OfferLanguages() {
   return langs;
 }
 
-Bitmap RenderOfferShot(const OfferShot& shot, const std::string& work_dir, const std::string& language) {
+Bitmap RenderOfferShot(const OfferShot& shot, const std::string& work_dir,
+                       const std::string& language) {
   return RenderInChild({shot.name, work_dir, "", "the panel never came up"}, [&] {
     DeviceClock::Override([] { return kSaturdayNoon * 1000; });
     GlobalUtil::Seed(11);
@@ -112,7 +115,8 @@ Bitmap RenderOfferShot(const OfferShot& shot, const std::string& work_dir, const
     PlainBackdrop();
     testing::AdvanceUntil([] { return false; }, 0.5);
     if (!OpenShot(shot)) return false;
-    if (!testing::AdvanceUntil([&] { return UIMananger::Instance().GetActiveByName(shot.panel); }, 5))
+    if (!testing::AdvanceUntil([&] { return UIMananger::Instance().GetActiveByName(shot.panel); },
+                               5))
       return false;
     Loop::Get().Advance(kSettleSeconds);
     return true;

@@ -40,12 +40,17 @@ void Boot(const fs::path& dir, const std::function<void()>& body) {
     o.headless = true;
     o.frames = 0;
     o.dataDir = dir.string();
-    EXPECT_EQ(engine::Host::Run(o, [&](engine::Host&) {
-      DeviceClock::Override([] { return kDevice * 1000; });
-      BootGame();
-      ASSERT_TRUE(AdvanceUntil([] { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }, 20));
-      body();
-    }), 0);
+    EXPECT_EQ(
+        engine::Host::Run(
+            o,
+            [&](engine::Host&) {
+              DeviceClock::Override([] { return kDevice * 1000; });
+              BootGame();
+              ASSERT_TRUE(AdvanceUntil(
+                  [] { return UIMananger::Instance().GetPeekUIPanel() == "UIMainControl"; }, 20));
+              body();
+            }),
+        0);
   });
 }
 
@@ -62,7 +67,8 @@ std::string ButtonTime() {
 }
 
 TEST(OfferArrival, TheStarterPackPopsOnArrivalCountsDownAndSpacesItsPopUps) {
-  const fs::path dir = fs::temp_directory_path() / ("brelm_offer_arrival_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("brelm_offer_arrival_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   Boot(dir, [] {
@@ -82,9 +88,8 @@ TEST(OfferArrival, TheStarterPackPopsOnArrivalCountsDownAndSpacesItsPopUps) {
     EXPECT_FALSE(ArrivalPops()) << "within 180 s of the last pop-up";
     engine::Loop::Get().Advance(81);
     ASSERT_TRUE(ArrivalPops()) << "180 s on, another may show";
-    ASSERT_TRUE(AdvanceUntil([&] {
-      return panel->Filled() && testing::TapOn("UIRookieGif", "GetBtn");
-    }, 3));
+    ASSERT_TRUE(AdvanceUntil(
+        [&] { return panel->Filled() && testing::TapOn("UIRookieGif", "GetBtn"); }, 3));
     EXPECT_EQ(AchiService::Instance().BuyIndexRecord().back(), 24);
     EXPECT_EQ(HomeGiftService::Instance().RookieIndex(), 1);
   });

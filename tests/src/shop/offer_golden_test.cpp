@@ -19,7 +19,8 @@ TEST(OfferGolden, EveryOfferPanelMatchesItsReviewedImageInThreeLanguages) {
       named.name = shot.name + "_" + suffix;
       engine::Bitmap frame = RenderOfferShot(named, out.string(), language);
       ASSERT_FALSE(frame.empty()) << named.name;
-      auto golden = std::filesystem::path(BRELM_SOURCE_ROOT) / "tests/golden/offers" / (named.name + ".png");
+      auto golden =
+          std::filesystem::path(BRELM_SOURCE_ROOT) / "tests/golden/offers" / (named.name + ".png");
       auto r = engine::CompareWithGolden(frame, golden, 0, out);
       EXPECT_TRUE(r.ok) << named.name << ": " << r.message;
     }

@@ -21,8 +21,8 @@
 #include "src/Script/UIScript/shop/UISpecialOffer.h"
 #include "src/Script/UIScript/shop/UIWeekGift.h"
 #include "src/app/DeviceClock.h"
-#include "src/data/service/RecordService.h"
 #include "src/data/service/HomeGiftService.h"
+#include "src/data/service/RecordService.h"
 #include "src/shop/GiftPopController.h"
 #include "src/shop/HomeGiftController.h"
 #include "tests/src/shop/shop_fixture.h"
@@ -42,8 +42,8 @@ fs::path OfferRoot() {
     fs::path r = fs::temp_directory_path() / ("brelm_offer_assets_" + std::to_string(::getpid()));
     fs::remove_all(r);
     fs::copy(ScratchRoot(true), r, fs::copy_options::recursive);
-    gametest::CopyAssetDirs(r, {"Assets/UITexture/Gift", "Assets/UITexture/events",
-                                "Assets/Config/JsonCnf/giftpop"});
+    gametest::CopyAssetDirs(
+        r, {"Assets/UITexture/Gift", "Assets/UITexture/events", "Assets/Config/JsonCnf/giftpop"});
     gametest::WriteStubTemplates(r, {"UIGameFail", "UIGameFail3"});
     std::ofstream(r / "Resources/UIPathInfo.json") << R"({
       "UIWait": {"Path": "Assets/UIPrefab/UIWait.prefab", "LoadType": 1},
@@ -63,7 +63,9 @@ fs::path OfferRoot() {
   return root;
 }
 
-PropsClass Item(int id, int n) { return PropsClass{std::string(), id, n}; }
+PropsClass Item(int id, int n) {
+  return PropsClass{std::string(), id, n};
+}
 
 GiftPopClass Pack(const char* discount, std::vector<PropsClass> items) {
   GiftPopClass p;
@@ -73,8 +75,12 @@ GiftPopClass Pack(const char* discount, std::vector<PropsClass> items) {
   return p;
 }
 
-std::string TextOf(const engine::Handle<engine::Text>& t) { return t ? t->text() : "<none>"; }
-bool On(const engine::Handle<engine::GameObject>& o) { return o && o->activeSelf(); }
+std::string TextOf(const engine::Handle<engine::Text>& t) {
+  return t ? t->text() : "<none>";
+}
+bool On(const engine::Handle<engine::GameObject>& o) {
+  return o && o->activeSelf();
+}
 
 class OfferPanels : public ShopEnv {
  protected:
@@ -126,8 +132,8 @@ TEST_F(OfferPanels, GiftPopUpsLayTheirPacksOut) {
   GiftPopController& gift = GiftPopController::Instance();
   // Unlimited energy reads in whole minutes: 1800 s is 30, 1799 s is 29.
   gift.GoldGiftData = {Pack("0.5", {Item(10000, 2500), Item(10005, 1799), Item(10001, 2)}),
-                       Pack("0.65", {Item(10000, 900), Item(10001, 1), Item(10002, 2), Item(10003, 3),
-                                     Item(10004, 1200)}),
+                       Pack("0.65", {Item(10000, 900), Item(10001, 1), Item(10002, 2),
+                                     Item(10003, 3), Item(10004, 1200)}),
                        Pack("0.7", {Item(10000, 1)})};
   gift.GoldGiftIndex = 0;
   auto* gold = OpenFilled<UIGoldGiftPop>();
@@ -154,17 +160,19 @@ TEST_F(OfferPanels, GiftPopUpsLayTheirPacksOut) {
   EXPECT_TRUE(On(gold->HGridItem[1])) << "five items fill both rows";
   gold->OnClickClose();
 
-  gift.EnergyGiftData = {Pack("0.6", {Item(10005, 1800), Item(10001, 1)}), Pack("0.5", {Item(10006, 5)})};
+  gift.EnergyGiftData = {Pack("0.6", {Item(10005, 1800), Item(10001, 1)}),
+                         Pack("0.5", {Item(10006, 5)})};
   gift.EnergyGiftIndex = 0;
   auto* energy = OpenFilled<UIEnergyGiftPop>();
   ASSERT_NE(energy, nullptr);
   EXPECT_EQ(TextOf(energy->NumText), "30m");
   energy->OnClickClose();
 
-  gift.KingGiftData = {Pack("0.5", {Item(10000, 1500), Item(10005, 1800), Item(10001, 1), Item(10003, 1)}),
-                       Pack("0.5", {Item(10000, 3000), Item(10005, 1799), Item(10001, 1), Item(10002, 1),
-                                    Item(10003, 1), Item(10004, 1)}),
-                       Pack("0.5", {Item(10000, 1)}), Pack("0.5", {Item(10000, 1)})};
+  gift.KingGiftData = {
+      Pack("0.5", {Item(10000, 1500), Item(10005, 1800), Item(10001, 1), Item(10003, 1)}),
+      Pack("0.5", {Item(10000, 3000), Item(10005, 1799), Item(10001, 1), Item(10002, 1),
+                   Item(10003, 1), Item(10004, 1)}),
+      Pack("0.5", {Item(10000, 1)}), Pack("0.5", {Item(10000, 1)})};
   gift.KingGiftIndex = {0, 1};
   auto* king = OpenFilled<UIKingGiftPop>();
   ASSERT_NE(king, nullptr);
@@ -205,16 +213,32 @@ TEST_F(OfferPanels, EveryGetButtonRecordsItsShopIndexAndGrantsItsPack) {
     int index;
     GiftPopClass* (*row)();
   };
-  auto goldRow = [] { auto& g = GiftPopController::Instance(); return &g.GoldGiftData->at(2); };
-  auto energyRow = [] { auto& g = GiftPopController::Instance(); return &g.EnergyGiftData->at(1); };
-  auto kingRow = [] { auto& g = GiftPopController::Instance(); return &g.KingGiftData->at(3); };
-  auto noAdRow = [] { auto& g = GiftPopController::Instance(); return &g.NoAdGiftData->at(0); };
+  auto goldRow = [] {
+    auto& g = GiftPopController::Instance();
+    return &g.GoldGiftData->at(2);
+  };
+  auto energyRow = [] {
+    auto& g = GiftPopController::Instance();
+    return &g.EnergyGiftData->at(1);
+  };
+  auto kingRow = [] {
+    auto& g = GiftPopController::Instance();
+    return &g.KingGiftData->at(3);
+  };
+  auto noAdRow = [] {
+    auto& g = GiftPopController::Instance();
+    return &g.NoAdGiftData->at(0);
+  };
   const Case cases[] = {
       {"UIGoldGiftPop", [&] { gift.GoldGiftIndex = 2; },
        [](UIPanel* p) { static_cast<UIGoldGiftPop*>(p)->GetBtn->onClick.Invoke(); }, 16, goldRow},
       {"UIEnergyGiftPop", [&] { gift.EnergyGiftIndex = 1; },
-       [](UIPanel* p) { static_cast<UIEnergyGiftPop*>(p)->GetBtn->onClick.Invoke(); }, 18, energyRow},
-      {"UIKingGiftPop", [&] { gift.KingGiftIndex = {2, 3}; },
+       [](UIPanel* p) { static_cast<UIEnergyGiftPop*>(p)->GetBtn->onClick.Invoke(); }, 18,
+       energyRow},
+      {"UIKingGiftPop",
+       [&] {
+         gift.KingGiftIndex = {2, 3};
+       },
        [](UIPanel* p) { static_cast<UIKingGiftPop*>(p)->GetBtn2->onClick.Invoke(); }, 22, kingRow},
       {"UINoAdsGift", [] {},
        [](UIPanel* p) { static_cast<UINoAdsGift*>(p)->GetBtn->onClick.Invoke(); }, 23, noAdRow},
@@ -243,7 +267,8 @@ TEST_F(OfferPanels, EveryGetButtonRecordsItsShopIndexAndGrantsItsPack) {
 TEST_F(OfferPanels, AGetButtonPressedBeforeTheTablesArriveGrantsNothing) {
   GiftPopController::Instance().GoldGiftIndex = 0;
   UIGoldGiftPop* got = nullptr;
-  UIMananger::Instance().ShowByName("UIGoldGiftPop", [&](UIPanel* p) { got = static_cast<UIGoldGiftPop*>(p); });
+  UIMananger::Instance().ShowByName("UIGoldGiftPop",
+                                    [&](UIPanel* p) { got = static_cast<UIGoldGiftPop*>(p); });
   ASSERT_TRUE(RunUntil([&] { return got != nullptr; }));
   ASSERT_FALSE(got->Filled());
   got->UpMaskBtn->SetActive(false);
@@ -285,7 +310,8 @@ TEST_F(OfferPanels, APopUpThatCannotOpenLetsTheFailFlowGoOn) {
   GiftPopController& gift = GiftPopController::Instance();
   gift.IsPopupUI = false;
   gift.JudgeEnergyGift([](bool) {});
-  EXPECT_TRUE(RunUntil([] { return Active("UIMainControl"); })) << "the closed energy offer goes home";
+  EXPECT_TRUE(RunUntil([] { return Active("UIMainControl"); }))
+      << "the closed energy offer goes home";
   EXPECT_FALSE(gift.AwardCall);
 }
 
@@ -298,7 +324,10 @@ TEST_F(OfferPanels, HomeOfferButtonsRecordTheirShopIndexes) {
   s.SetRookieTime(device_);
   HomeGiftController& home = HomeGiftController::Instance();
   home.OpenRookieGift();
-  ASSERT_TRUE(RunUntil([] { auto* p = Created<UIRookieGif>(); return p && p->Filled() && !p->UpMaskBtn->activeSelf(); }));
+  ASSERT_TRUE(RunUntil([] {
+    auto* p = Created<UIRookieGif>();
+    return p && p->Filled() && !p->UpMaskBtn->activeSelf();
+  }));
   auto* rookie = Created<UIRookieGif>();
   rookie->GetBtn->onClick.Invoke();
   EXPECT_EQ(Bought().back(), 27);
@@ -312,7 +341,10 @@ TEST_F(OfferPanels, HomeOfferButtonsRecordTheirShopIndexes) {
     SCOPED_TRACE(pack);
     s.SetSpecialOfferCloseTime(0);
     home.OpenSpecialOffer();
-    ASSERT_TRUE(RunUntil([] { auto* p = Created<UISpecialOffer>(); return p && Active("UISpecialOffer") && p->Filled() && !p->UpMaskBtn->activeSelf(); }));
+    ASSERT_TRUE(RunUntil([] {
+      auto* p = Created<UISpecialOffer>();
+      return p && Active("UISpecialOffer") && p->Filled() && !p->UpMaskBtn->activeSelf();
+    }));
     Created<UISpecialOffer>()->GetBtns[pack]->onClick.Invoke();
     EXPECT_EQ(Bought().back(), 29 + pack);
     EXPECT_EQ(s.SpecialOfferCloseTime(), device_) << "any of the four closes the window";
@@ -324,7 +356,10 @@ TEST_F(OfferPanels, HomeOfferButtonsRecordTheirShopIndexes) {
 
   device_ = kFriday + kDay;  // a Saturday
   home.OpenWeek();
-  ASSERT_TRUE(RunUntil([] { auto* p = Created<UIWeekGift>(); return p && p->Filled() && !p->UpMaskBtn->activeSelf(); }));
+  ASSERT_TRUE(RunUntil([] {
+    auto* p = Created<UIWeekGift>();
+    return p && p->Filled() && !p->UpMaskBtn->activeSelf();
+  }));
   Created<UIWeekGift>()->GetBtn->onClick.Invoke();
   EXPECT_EQ(Bought().back(), 33);
   EXPECT_EQ(s.BuyWeekTime(), 20240303) << "the Sunday that ends this weekend";
@@ -336,10 +371,14 @@ TEST_F(OfferPanels, TheStarterPackRefillsWhenItsWindowRunsOutSoItsButtonGrantsWh
   s.SetRookieIndex(1);
   s.SetRookieTime(device_ - HomeGiftController::RookieTime + 2);
   HomeGiftController::Instance().OpenRookieGift();
-  ASSERT_TRUE(RunUntil([] { auto* p = Created<UIRookieGif>(); return p && p->Filled() && !p->UpMaskBtn->activeSelf(); }));
+  ASSERT_TRUE(RunUntil([] {
+    auto* p = Created<UIRookieGif>();
+    return p && p->Filled() && !p->UpMaskBtn->activeSelf();
+  }));
   auto* p = Created<UIRookieGif>();
   std::vector<GiftPopClass> rows;
-  HomeGiftController::Instance().GetRookieConfig([&](const std::vector<GiftPopClass>& r) { rows = r; });
+  HomeGiftController::Instance().GetRookieConfig(
+      [&](const std::vector<GiftPopClass>& r) { rows = r; });
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(TextOf(p->leftNum[0]), offer::ItemLabel(rows[1].PropsClass->front()));
   device_ += 3;  // the window runs out
@@ -375,10 +414,13 @@ TEST_F(OfferPanels, StarterPackSlotsAndFrames) {
     UIRookieGif::HideSlots(largeIcons);
     UIRookieGif::HideSlots(smallIcons);
     std::vector<PropsClass> items;
-    for (size_t i = 0; i < c.items; ++i) items.push_back(Item(i == 0 ? 10000 : 10001, static_cast<int>(i)));
+    for (size_t i = 0; i < c.items; ++i)
+      items.push_back(Item(i == 0 ? 10000 : 10001, static_cast<int>(i)));
     UIRookieGif::FillSlots(items, largeIcons, largeNums, smallIcons, smallNums);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(largeIcons[i]->gameObject()->activeSelf(), c.large[i]) << i;
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(smallIcons[i]->gameObject()->activeSelf(), c.small[i]) << i;
+    for (size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(largeIcons[i]->gameObject()->activeSelf(), c.large[i]) << i;
+    for (size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(smallIcons[i]->gameObject()->activeSelf(), c.small[i]) << i;
     // The last item lands in the last small slot it needs.
     const size_t lastSmall = c.items - (c.items > 5 ? 2 : 1) - 1;
     EXPECT_EQ(smallNums[lastSmall]->text(), "x" + std::to_string(c.items - 1));
@@ -406,8 +448,10 @@ TEST_F(OfferPanels, AnOfferButtonHidesWhenItsOfferEndsAndCountsAgainWhenShown) {
   device_ = kFriday + 2 * kDay + 43199;  // Sunday 23:59:59
   auto* btn = engine::GameObject::Create("ZhouBtn", canvas_);
   auto* show = btn->AddComponent<WeekGiftShow>();
-  show->time = engine::Handle<engine::Text>(engine::GameObject::Create("Time", btn)->AddComponent<engine::Text>());
-  show->rebatenum = engine::Handle<engine::Text>(engine::GameObject::Create("Rebate", btn)->AddComponent<engine::Text>());
+  show->time = engine::Handle<engine::Text>(
+      engine::GameObject::Create("Time", btn)->AddComponent<engine::Text>());
+  show->rebatenum = engine::Handle<engine::Text>(
+      engine::GameObject::Create("Rebate", btn)->AddComponent<engine::Text>());
   btn->SetActive(false);
   btn->SetActive(true);
   Advance(0.2);
@@ -454,19 +498,22 @@ TEST_F(OfferPanels, TheLevelCardShowsTheStarterPackFromLevelNineAndRefillsAfterI
   auto* card = engine::GameObject::Create("Card", holder);
   gift->Card = card;
   auto text = [&](const char* name, engine::GameObject* parent) {
-    return engine::Handle<engine::Text>(engine::GameObject::Create(name, parent)->AddComponent<engine::Text>());
+    return engine::Handle<engine::Text>(
+        engine::GameObject::Create(name, parent)->AddComponent<engine::Text>());
   };
   gift->Tile = text("Tile", card);
   gift->time = text("Time", card);
   gift->rebatenum = text("Rebate", card);
   for (int i = 0; i < 6; ++i) {
     auto* slot = engine::GameObject::Create("Slot" + std::to_string(i), card);
-    auto icon = engine::Handle<engine::Image>(engine::GameObject::Create("Icon", slot)->AddComponent<engine::Image>());
+    auto icon = engine::Handle<engine::Image>(
+        engine::GameObject::Create("Icon", slot)->AddComponent<engine::Image>());
     (i < 2 ? gift->topIcon : gift->bottomIcon).push_back(icon);
     (i < 2 ? gift->topNum : gift->bottomNum).push_back(text("Num", slot));
   }
   std::vector<GiftPopClass> rows;
-  HomeGiftController::Instance().GetRookieConfig([&](const std::vector<GiftPopClass>& r) { rows = r; });
+  HomeGiftController::Instance().GetRookieConfig(
+      [&](const std::vector<GiftPopClass>& r) { rows = r; });
   ASSERT_TRUE(RunUntil([&] { return !rows.empty(); }));
 
   GameUserService::Instance().SetLv(8);
@@ -489,6 +536,27 @@ TEST_F(OfferPanels, TheLevelCardShowsTheStarterPackFromLevelNineAndRefillsAfterI
   EXPECT_EQ(Bought().back(), 24);
   EXPECT_EQ(gift->ShownIndex(), 1) << "refilled with the next pack";
   EXPECT_EQ(gift->topNum[0]->text(), offer::ItemLabel(rows[1].PropsClass->front()));
+}
+
+// A broken home offer table: logged, and its button stays away for the run.
+TEST_F(OfferPanels, ABrokenHomeOfferTableKeepsItsOfferAway) {
+  const fs::path table = OfferRoot() / "Assets/Config/JsonCnf/giftpop/RookieGift.json";
+  std::string kept;
+  {
+    std::ifstream in(table);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(table) << "[{\"Name\": ";
+  LogLines log;
+  HomeGiftController& home = HomeGiftController::Instance();
+  EXPECT_TRUE(home.CheckRookie());
+  home.OpenRookieGift();
+  Advance(0.5);
+  EXPECT_FALSE(Active("UIRookieGif"));
+  EXPECT_EQ(log.Count("RookieGift.json: unreadable"), 1);
+  EXPECT_FALSE(home.CheckRookie());
+  EXPECT_EQ(HomeGiftService::Instance().RookieIndex(), 0) << "nothing else changes";
+  std::ofstream(table) << kept;
 }
 
 // --- the rules, on the device's calendar ----------------------------------------------------

@@ -61,7 +61,9 @@ void GiftPopPanel::OnClickClose() {
   Closed();
 }
 
-void GiftPopPanel::Closed() { GiftPopController::Instance().ExeAwardCall(false); }
+void GiftPopPanel::Closed() {
+  GiftPopController::Instance().ExeAwardCall(false);
+}
 
 void GiftPopPanel::OnExit(const Params& param) {
   RemoveBtnEvent();

@@ -55,7 +55,9 @@ engine::Routine HomeOfferPanel::updTime() {
   }
 }
 
-void HomeOfferPanel::OnClickClose() { UIMananger::Instance().HideByName(TypeName()); }
+void HomeOfferPanel::OnClickClose() {
+  UIMananger::Instance().HideByName(TypeName());
+}
 
 void HomeOfferPanel::OnExit(const Params& param) {
   engine::StopAllCoroutines(this);

@@ -4,7 +4,6 @@
 #include "src/Script/UIScript/level/UILevelEnableAnim.h"
 #include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/Script/UIScript/shop/UIRookieGif.h"
-#include "src/data/service/AchiService.h"
 #include "src/data/service/HomeGiftService.h"
 #include "src/shop/HomeGiftController.h"
 #include "src/ui/LangController.h"
@@ -113,10 +112,11 @@ void LevelGift::OnClickGet() {
     return;
   }
   const int shop = index + UIRookieGif::kFirstShopIndex;
-  AchiService::Instance().AddBuyIndexRecord(shop);
   engine::Handle<LevelGift> self(this);
-  HomeGiftController::Instance().SeendRookieRward(shop, 0, [self] {
-    if (LevelGift* g = self.Get()) g->Reflash();
+  offer::Purchase(shop, [shop, self] {
+    HomeGiftController::Instance().SeendRookieRward(shop, 0, [self] {
+      if (LevelGift* g = self.Get()) g->Reflash();
+    });
   });
 }
 

@@ -1,7 +1,6 @@
 #include "src/Script/UIScript/shop/OfferButtonShow.h"
 
 #include "src/Script/UIScript/shop/OfferParts.h"
-#include "src/shop/HomeGiftController.h"
 
 namespace brelm {
 
@@ -31,23 +30,5 @@ engine::Routine OfferButtonShow::updTime() {
     co_await engine::WaitForSeconds{1.0};
   }
 }
-
-void RookieGiftShow::Rebate(std::function<void(float)> call) {
-  HomeGiftController::Instance().GetRookieRebate(std::move(call));
-}
-bool RookieGiftShow::Check() { return HomeGiftController::Instance().CheckRookie(); }
-std::string RookieGiftShow::Countdown() { return HomeGiftController::Instance().GetRookieTime(); }
-
-void SpecialOfferShow::Rebate(std::function<void(float)> call) {
-  HomeGiftController::Instance().GetSpecialOfferRebate(std::move(call));
-}
-bool SpecialOfferShow::Check() { return HomeGiftController::Instance().CheckSpecialOffer(); }
-std::string SpecialOfferShow::Countdown() { return HomeGiftController::Instance().GetSpecialTime(); }
-
-void WeekGiftShow::Rebate(std::function<void(float)> call) {
-  HomeGiftController::Instance().GetWeekRebate(std::move(call));
-}
-bool WeekGiftShow::Check() { return HomeGiftController::Instance().CheckWeek(); }
-std::string WeekGiftShow::Countdown() { return HomeGiftController::Instance().GetWeekTime(); }
 
 }  // namespace brelm

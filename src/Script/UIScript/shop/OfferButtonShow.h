@@ -6,11 +6,13 @@
 // Template fields: "time", "rebatenum" (Texts).
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/assets/template.h"
 #include "engine/core/core.h"
 #include "engine/loop/loop.h"
 #include "engine/ui/text.h"
+#include "src/shop/HomeGiftController.h"
 
 namespace brelm {
 
@@ -31,40 +33,35 @@ class OfferButtonShow : public engine::Component, public engine::TemplateFields 
   engine::Routine updTime();
 };
 
-// The starter pack's button.
-class RookieGiftShow : public OfferButtonShow {
+namespace offer {
+inline constexpr char kRookieShow[] = "RookieGiftShow";
+inline constexpr char kSpecialShow[] = "SpecialOfferShow";
+inline constexpr char kWeekShow[] = "WeekGiftShow";
+}  // namespace offer
+
+// One offer's button: its discount, its test and its countdown, all of the home offers' controller.
+template <const char* Name, void (HomeGiftController::*RebateOf)(std::function<void(float)>),
+          bool (HomeGiftController::*CheckOf)(), std::string (HomeGiftController::*CountdownOf)()>
+class OfferShow : public OfferButtonShow {
  public:
-  static constexpr const char* kName = "RookieGiftShow";
+  static constexpr const char* kName = Name;
   std::string TypeName() const override { return kName; }
 
  protected:
-  void Rebate(std::function<void(float)> call) override;
-  bool Check() override;
-  std::string Countdown() override;
+  void Rebate(std::function<void(float)> call) override {
+    (HomeGiftController::Instance().*RebateOf)(std::move(call));
+  }
+  bool Check() override { return (HomeGiftController::Instance().*CheckOf)(); }
+  std::string Countdown() override { return (HomeGiftController::Instance().*CountdownOf)(); }
 };
 
-// The special offer's button.
-class SpecialOfferShow : public OfferButtonShow {
- public:
-  static constexpr const char* kName = "SpecialOfferShow";
-  std::string TypeName() const override { return kName; }
-
- protected:
-  void Rebate(std::function<void(float)> call) override;
-  bool Check() override;
-  std::string Countdown() override;
-};
-
-// The weekend pack's button.
-class WeekGiftShow : public OfferButtonShow {
- public:
-  static constexpr const char* kName = "WeekGiftShow";
-  std::string TypeName() const override { return kName; }
-
- protected:
-  void Rebate(std::function<void(float)> call) override;
-  bool Check() override;
-  std::string Countdown() override;
-};
+using RookieGiftShow =
+    OfferShow<offer::kRookieShow, &HomeGiftController::GetRookieRebate,
+              &HomeGiftController::CheckRookie, &HomeGiftController::GetRookieTime>;
+using SpecialOfferShow =
+    OfferShow<offer::kSpecialShow, &HomeGiftController::GetSpecialOfferRebate,
+              &HomeGiftController::CheckSpecialOffer, &HomeGiftController::GetSpecialTime>;
+using WeekGiftShow = OfferShow<offer::kWeekShow, &HomeGiftController::GetWeekRebate,
+                               &HomeGiftController::CheckWeek, &HomeGiftController::GetWeekTime>;
 
 }  // namespace brelm

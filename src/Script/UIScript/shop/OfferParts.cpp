@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/PathUtil.h"
+#include "src/data/service/AchiService.h"
 #include "src/ui/ShadowedText.h"
 
 namespace brelm::offer {
@@ -52,7 +53,9 @@ void SetActive(engine::GameObject* obj, bool on) {
   if (obj && obj->activeSelf() != on) obj->SetActive(on);
 }
 
-void SetLabel(engine::Text* label, const std::string& text) { SetShadowedText(label, text); }
+void SetLabel(engine::Text* label, const std::string& text) {
+  SetShadowedText(label, text);
+}
 
 const std::vector<PropsClass>& Items(const GiftPopClass& row) {
   static const std::vector<PropsClass> none;
@@ -86,6 +89,12 @@ void FillSlots(const std::vector<engine::Handle<engine::GameObject>>& rows,
     if (engine::GameObject* num = slot->Find("NumText"))
       SetLabel(num->GetComponent<engine::Text>(), SlotLabel(item));
   }
+}
+
+void Purchase(int shopIndex, const std::function<void()>& grant) {
+  // Recorded before the grant: the reward pop-up it opens may close the panel at once.
+  AchiService::Instance().AddBuyIndexRecord(shopIndex);
+  if (grant) grant();
 }
 
 engine::Routine HideMaskSoon(engine::Handle<engine::GameObject> mask) {

@@ -2,6 +2,7 @@
 // What the offer panels share: their labels, discount texts and item slots, and the input mask
 // every one of them carries.
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ bool AsPacks(const std::any& param, std::vector<GiftPopClass>& out);
 void FillSlots(const std::vector<engine::Handle<engine::GameObject>>& rows,
                const std::vector<engine::Handle<engine::GameObject>>& grid,
                const std::vector<PropsClass>& items, size_t first);
+// The one place where a store would take the payment for pack `shopIndex`. This build has no
+// store: the pack is recorded as granted and `grant` runs at once, as the shop's rows do.
+void Purchase(int shopIndex, const std::function<void()>& grant);
 // Hides `mask` after one fixed step, so that the tap that opened a panel cannot press it.
 engine::Routine HideMaskSoon(engine::Handle<engine::GameObject> mask);
 

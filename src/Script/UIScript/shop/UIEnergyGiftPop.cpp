@@ -1,6 +1,6 @@
 #include "src/Script/UIScript/shop/UIEnergyGiftPop.h"
 
-#include "src/data/service/AchiService.h"
+#include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/shop/GiftPopController.h"
 
 namespace brelm {
@@ -18,8 +18,8 @@ std::string UIEnergyGiftPop::FirstLabel(const PropsClass& item) const {
 
 void UIEnergyGiftPop::OnClickGet() {
   GiftPopController& gift = GiftPopController::Instance();
-  AchiService::Instance().AddBuyIndexRecord(gift.EnergyBuyIndex + gift.EnergyGiftIndex);
-  gift.GetEnergyGiftAward(gift.EnergyGiftIndex);
+  offer::Purchase(gift.EnergyBuyIndex + gift.EnergyGiftIndex,
+                  [&gift] { gift.GetEnergyGiftAward(gift.EnergyGiftIndex); });
 }
 
 }  // namespace brelm

@@ -1,6 +1,6 @@
 #include "src/Script/UIScript/shop/UIGoldGiftPop.h"
 
-#include "src/data/service/AchiService.h"
+#include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/shop/GiftPopController.h"
 
 namespace brelm {
@@ -12,8 +12,8 @@ const GiftPopClass& UIGoldGiftPop::Row() const {
 
 void UIGoldGiftPop::OnClickGet() {
   GiftPopController& gift = GiftPopController::Instance();
-  AchiService::Instance().AddBuyIndexRecord(gift.GoldBuyIndex + gift.GoldGiftIndex);
-  gift.GetGoldGiftAward(gift.GoldGiftIndex);
+  offer::Purchase(gift.GoldBuyIndex + gift.GoldGiftIndex,
+                  [&gift] { gift.GetGoldGiftAward(gift.GoldGiftIndex); });
 }
 
 }  // namespace brelm

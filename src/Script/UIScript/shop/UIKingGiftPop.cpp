@@ -3,7 +3,6 @@
 #include "engine/platform/log.h"
 #include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/app/GameObjectSp.h"
-#include "src/data/service/AchiService.h"
 #include "src/shop/GiftPopController.h"
 
 namespace brelm {
@@ -34,7 +33,9 @@ void UIKingGiftPop::InitRenderer() {
   InitRenderer2();
 }
 
-void UIKingGiftPop::InitRenderer1() { Fill(0, GoldNumText.Get(), EnergyNumText.Get(), HGridItem, GridItem); }
+void UIKingGiftPop::InitRenderer1() {
+  Fill(0, GoldNumText.Get(), EnergyNumText.Get(), HGridItem, GridItem);
+}
 
 void UIKingGiftPop::InitRenderer2() {
   Fill(1, GoldNumText2.Get(), EnergyNumText2.Get(), HGridItem2, GridItem2);
@@ -58,11 +59,14 @@ void UIKingGiftPop::Get(int side) {
   GiftPopController& gift = GiftPopController::Instance();
   if (static_cast<int>(gift.KingGiftIndex.size()) <= side) return;
   const int row = gift.KingGiftIndex[side];
-  AchiService::Instance().AddBuyIndexRecord(gift.KingBuyIndex + row);
-  gift.GetKingGiftAward(row);
+  offer::Purchase(gift.KingBuyIndex + row, [&gift, row] { gift.GetKingGiftAward(row); });
 }
 
-void UIKingGiftPop::OnClickGetLeft() { Get(0); }
-void UIKingGiftPop::OnClickGetRight() { Get(1); }
+void UIKingGiftPop::OnClickGetLeft() {
+  Get(0);
+}
+void UIKingGiftPop::OnClickGetRight() {
+  Get(1);
+}
 
 }  // namespace brelm

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "src/Script/UIScript/shop/OfferParts.h"
-#include "src/data/service/AchiService.h"
 #include "src/shop/GiftPopController.h"
 
 namespace brelm {
@@ -32,8 +31,10 @@ void UINoAdsGift::OnEnter(const Params& param) {
   GiftPopPanel::OnEnter(param);
   int from = 0;
   if (!param.empty()) {
-    if (auto* v = std::any_cast<int>(&param[0])) from = *v;
-    else if (auto* l = std::any_cast<int64_t>(&param[0])) from = static_cast<int>(*l);
+    if (auto* v = std::any_cast<int>(&param[0]))
+      from = *v;
+    else if (auto* l = std::any_cast<int64_t>(&param[0]))
+      from = static_cast<int>(*l);
   }
   const bool afterAd = from > 0;
   offer::SetActive(BuyAllBtns.Get(), afterAd);
@@ -54,8 +55,8 @@ void UINoAdsGift::InitRenderer() {
 }
 
 void UINoAdsGift::OnClickGet() {
-  AchiService::Instance().AddBuyIndexRecord(GiftPopController::kNoAdBuyIndex);
-  GiftPopController::Instance().GetAdGiftAward(0);
+  offer::Purchase(GiftPopController::kNoAdBuyIndex,
+                  [] { GiftPopController::Instance().GetAdGiftAward(0); });
 }
 
 }  // namespace brelm

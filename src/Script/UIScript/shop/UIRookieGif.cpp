@@ -2,7 +2,6 @@
 
 #include "src/Script/UIScript/shop/OfferParts.h"
 #include "src/app/GameObjectSp.h"
-#include "src/data/service/AchiService.h"
 #include "src/data/service/HomeGiftService.h"
 #include "src/shop/HomeGiftController.h"
 #include "src/ui/LangController.h"
@@ -82,23 +81,28 @@ void UIRookieGif::Init() {
   if (bg) GameObjectSp::SetSprite(bg.Get(), FramePath(shown_));
 }
 
-std::string UIRookieGif::Countdown() { return HomeGiftController::Instance().GetRookieTime(); }
+std::string UIRookieGif::Countdown() {
+  return HomeGiftController::Instance().GetRookieTime();
+}
 
-void UIRookieGif::Ticked() { Refill(); }
+void UIRookieGif::Ticked() {
+  Refill();
+}
 
 void UIRookieGif::Refill() {
   const int index = HomeGiftService::Instance().RookieIndex();
   if (index == shown_) return;
   engine::Handle<UIRookieGif> self(this);
-  HomeGiftController::Instance().GetRookieConfig([self, index](const std::vector<GiftPopClass>& rows) {
-    UIRookieGif* p = self.Get();
-    if (!p || index < 0 || index >= static_cast<int>(rows.size())) return;
-    p->config_ = rows[index];
-    p->shown_ = index;
-    HideSlots(p->leftIcon);
-    HideSlots(p->rightIcon);
-    p->Init();
-  });
+  HomeGiftController::Instance().GetRookieConfig(
+      [self, index](const std::vector<GiftPopClass>& rows) {
+        UIRookieGif* p = self.Get();
+        if (!p || index < 0 || index >= static_cast<int>(rows.size())) return;
+        p->config_ = rows[index];
+        p->shown_ = index;
+        HideSlots(p->leftIcon);
+        HideSlots(p->rightIcon);
+        p->Init();
+      });
 }
 
 void UIRookieGif::OnClickGet() {
@@ -108,8 +112,8 @@ void UIRookieGif::OnClickGet() {
     Refill();
     return;
   }
-  AchiService::Instance().AddBuyIndexRecord(index + kFirstShopIndex);
-  HomeGiftController::Instance().SeendRookieRward(index + kFirstShopIndex, 0);
+  const int shop = index + kFirstShopIndex;
+  offer::Purchase(shop, [shop] { HomeGiftController::Instance().SeendRookieRward(shop, 0); });
 }
 
 }  // namespace brelm

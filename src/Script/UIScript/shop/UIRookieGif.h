@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/graphic.h"
 #include "src/Script/Config/model/GiftPopClass.h"
 #include "src/Script/UIScript/shop/HomeOfferPanel.h"
-#include "engine/ui/graphic.h"
 
 namespace brelm {
 

@@ -1,7 +1,6 @@
 #include "src/Script/UIScript/shop/UISpecialOffer.h"
 
 #include "src/Script/UIScript/shop/OfferParts.h"
-#include "src/data/service/AchiService.h"
 #include "src/shop/HomeGiftController.h"
 
 namespace brelm {
@@ -52,12 +51,14 @@ void UISpecialOffer::Init() {
   offer::SetLabel(time.Get(), Countdown());
 }
 
-std::string UISpecialOffer::Countdown() { return HomeGiftController::Instance().GetSpecialTime(); }
+std::string UISpecialOffer::Countdown() {
+  return HomeGiftController::Instance().GetSpecialTime();
+}
 
 void UISpecialOffer::OnClickGet(int pack) {
   const int index = kFirstShopIndex + pack;
-  AchiService::Instance().AddBuyIndexRecord(index);
-  HomeGiftController::Instance().SeendSpecialOfferRward(index, 0);
+  offer::Purchase(index,
+                  [index] { HomeGiftController::Instance().SeendSpecialOfferRward(index, 0); });
 }
 
 }  // namespace brelm

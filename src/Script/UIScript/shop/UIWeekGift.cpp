@@ -1,7 +1,6 @@
 #include "src/Script/UIScript/shop/UIWeekGift.h"
 
 #include "src/Script/UIScript/shop/OfferParts.h"
-#include "src/data/service/AchiService.h"
 #include "src/shop/HomeGiftController.h"
 #include "src/ui/LangController.h"
 
@@ -42,11 +41,12 @@ void UIWeekGift::Init() {
   }
 }
 
-std::string UIWeekGift::Countdown() { return HomeGiftController::Instance().GetWeekTime(); }
+std::string UIWeekGift::Countdown() {
+  return HomeGiftController::Instance().GetWeekTime();
+}
 
 void UIWeekGift::OnClickGet() {
-  AchiService::Instance().AddBuyIndexRecord(kShopIndex);
-  HomeGiftController::Instance().SeendWeekRward(0);
+  offer::Purchase(kShopIndex, [] { HomeGiftController::Instance().SeendWeekRward(0); });
 }
 
 }  // namespace brelm
