@@ -32,27 +32,18 @@ void RewardController::SetHitObject(engine::Handle<engine::GameObject> obj) {
 void RewardController::AddToLevelOrHome(const PropsClass& item) {
   PosUtil& p = PosUtil::Instance();
   ObjectUtil& o = ObjectUtil::Instance();
+  const std::pair<engine::Vec2, engine::Handle<engine::GameObject>> boosters[] = {
+      {p.LevelProps10001, o.LevelProps10001},
+      {p.LevelProps10002, o.LevelProps10002},
+      {p.LevelProps10003, o.LevelProps10003},
+      {p.LevelProps10004, o.LevelProps10004}};
   UIRewardClass entry(item);
-  switch (item.PropsId) {
-    case 10001:
-      entry.SetEndPos(p.LevelProps10001.x, p.LevelProps10001.y),
-          entry.SetHitObject(o.LevelProps10001);
-      break;
-    case 10002:
-      entry.SetEndPos(p.LevelProps10002.x, p.LevelProps10002.y),
-          entry.SetHitObject(o.LevelProps10002);
-      break;
-    case 10003:
-      entry.SetEndPos(p.LevelProps10003.x, p.LevelProps10003.y),
-          entry.SetHitObject(o.LevelProps10003);
-      break;
-    case 10004:
-      entry.SetEndPos(p.LevelProps10004.x, p.LevelProps10004.y),
-          entry.SetHitObject(o.LevelProps10004);
-      break;
-    default:
-      entry.SetEndPos(p.MainDownHomBtn.x, p.MainDownHomBtn.y);
-      break;
+  const int booster = item.PropsId - 10001;
+  if (booster >= 0 && booster < 4) {
+    entry.SetEndPos(boosters[booster].first.x, boosters[booster].first.y);
+    entry.SetHitObject(boosters[booster].second);
+  } else {
+    entry.SetEndPos(p.MainDownHomBtn.x, p.MainDownHomBtn.y);
   }
   AddUIRewardClass(entry);
 }

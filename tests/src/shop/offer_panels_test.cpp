@@ -25,6 +25,7 @@
 #include "src/data/service/RecordService.h"
 #include "src/shop/GiftPopController.h"
 #include "src/shop/HomeGiftController.h"
+#include "src/ui/SCUtil.h"
 #include "tests/src/shop/shop_fixture.h"
 
 namespace brelm::shoptest {
@@ -313,6 +314,35 @@ TEST_F(OfferPanels, APopUpThatCannotOpenLetsTheFailFlowGoOn) {
   EXPECT_TRUE(RunUntil([] { return Active("UIMainControl"); }))
       << "the closed energy offer goes home";
   EXPECT_FALSE(gift.AwardCall);
+}
+
+// A pack granted during a level flies its boosters to their buttons and the rest home; a king
+// pack on the home page flies everything to the level button.
+TEST_F(OfferPanels, GrantedItemsFlyWhereTheirOfferWasShown) {
+  ASSERT_TRUE(LoadGiftTables());
+  GiftPopController& gift = GiftPopController::Instance();
+  PosUtil& pos = PosUtil::Instance();
+  pos.LevelProps10001 = {-390, -800};
+  pos.LevelProps10004 = {390, -800};
+  pos.MainDownHomBtn = {0, -900};
+  pos.HomeLevelPos = {0, -500};
+  gift.GoldGiftData->at(0) = Pack("0.5", {Item(10000, 100), Item(10001, 1), Item(10004, 2)});
+  gift.GetGoldGiftAward(0);
+  const auto& list = RewardController::Instance().RewardList;
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].RewardEndPos, pos.MainDownHomBtn);
+  EXPECT_EQ(list[1].RewardEndPos, pos.LevelProps10001);
+  EXPECT_EQ(list[2].RewardEndPos, pos.LevelProps10004);
+  ASSERT_TRUE(RunUntil([] { return Active("UIReward"); }));
+  Advance(0.6);
+  Created<UIReward>()->OnClickClose();
+  Advance(2);
+
+  SCUtil::PageIndex = SCUtil::kHomePage;
+  gift.KingGiftData->at(0) = Pack("0.5", {Item(10000, 100), Item(10005, 600), Item(10001, 1)});
+  gift.GetKingGiftAward(0);
+  ASSERT_EQ(list.size(), 3u);
+  for (const auto& e : list) EXPECT_EQ(e.RewardEndPos, pos.HomeLevelPos);
 }
 
 // --- the home offers -------------------------------------------------------------------------
