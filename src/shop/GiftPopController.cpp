@@ -69,6 +69,17 @@ void GiftPopController::Hide(const std::string& panel) const {
   UIMananger::Instance().HideByName(panel);
 }
 
+bool GiftPopController::Believable(const char* field, int64_t stored) {
+  // Ten years either way: a damaged record, not a clock change.
+  constexpr int64_t kSpan = 10LL * 365 * 86400;
+  if (stored == 0 || (stored > TimeUtil::NowTime - kSpan && stored < TimeUtil::NowTime + kSpan))
+    return true;
+  if (warned_.insert(field).second)
+    engine::Log::Error(std::string("GiftPopController: the stored ") + field + " " +
+                       std::to_string(stored) + " is not a believable time; that offer stays away");
+  return false;
+}
+
 void GiftPopController::JudgeGoldGift(std::function<void(bool)> call, int type) {
   IsPopupUI = false;
   RecordService& record = RecordService::Instance();
@@ -76,7 +87,8 @@ void GiftPopController::JudgeGoldGift(std::function<void(bool)> call, int type) 
   const int coins = GameUserService::Instance().Coin();
   DebugUtil::Log("判断金币礼包 Coin:" + std::to_string(coins) + ",time:" + std::to_string(elapsed));
   const bool due =
-      (coins < kGoldLine && elapsed > GoldTime1) || (coins >= kGoldLine && elapsed > GoldTime2);
+      Believable("GoldGiftTime", record.GoldGiftTime()) &&
+      ((coins < kGoldLine && elapsed > GoldTime1) || (coins >= kGoldLine && elapsed > GoldTime2));
   if (!due) {
     if (call) call(false);
     return;
@@ -132,7 +144,8 @@ void GiftPopController::JudgeEnergyGift(std::function<void(bool)> call) {
   const int energy = GameUserService::Instance().Energy();
   DebugUtil::Log("判断体力礼包 energy:" + std::to_string(energy) + ",time:" +
                  std::to_string(elapsed) + ",IsPopupUI:" + (IsPopupUI ? "True" : "False"));
-  const bool due = energy <= 0 && !TimeUtil::IsFreePhy && elapsed > EnergyTime1 && !IsPopupUI;
+  const bool due = Believable("EnergyGiftTime", record.EnergyGiftTime()) && energy <= 0 &&
+                   !TimeUtil::IsFreePhy && elapsed > EnergyTime1 && !IsPopupUI;
   if (!due) {
     if (call) call(false);
     return;
@@ -174,8 +187,8 @@ void GiftPopController::JudgeKingGift(std::function<void(bool)> call) {
   DebugUtil::Log("判断国王礼包 Num:" + std::to_string(pops) + ",time:" + std::to_string(elapsed) +
                  ",IsPopupUI:" + (IsPopupUI ? "True" : "False"));
   DebugUtil::Log("Props1:" + std::to_string(Props1) + ",Props2:" + std::to_string(Props2));
-  const bool due =
-      !IsPopupUI && ((pops <= 3 && elapsed > KingTime1) || (pops >= 4 && elapsed > KingTime2));
+  const bool due = Believable("KingGiftTime", record.KingGiftTime()) && !IsPopupUI &&
+                   ((pops <= 3 && elapsed > KingTime1) || (pops >= 4 && elapsed > KingTime2));
   if (due && !Listed(kKingPop)) {
     DebugUtil::LogWarning(std::string("国王礼包界面未注册，不弹出：") + kKingPop);
     if (call) call(false);
@@ -398,6 +411,7 @@ void GiftPopController::ResetRun() {
   NoAdGiftData.reset();
   waiting_.clear();
   loading_ = false;
+  warned_.clear();
   PanelListed = nullptr;
   ShowPanel = nullptr;
   HidePanel = nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,10 @@ class GiftPopController : public BaseController<GiftPopController> {
   // Grants `row`, lists it for the reward pop-up, and hides `panel` once the pop-up is up.
   void Grant(const GiftPopClass& row, const char* energyReason, const char* coinReason, Fly fly,
              const char* panel);
+  // False (logged once a run) for a stored pop-up time too far from the game clock to be real.
+  bool Believable(const char* field, int64_t stored);
   std::vector<std::function<void()>> waiting_;
+  std::set<std::string> warned_;
   bool loading_ = false;
 };
 

@@ -34,7 +34,9 @@ class GiftDecision : public ::testing::Test {
   }
   void TearDown() override { GiftPopController::Instance().ResetRun(); }
 
-  void Coins(int n) { GameUserService::Instance().AddCoin(n - GameUserService::Instance().Coin(), "test"); }
+  void Coins(int n) {
+    GameUserService::Instance().AddCoin(n - GameUserService::Instance().Coin(), "test");
+  }
   void Energy(int n) { GameUserService::Instance().SetEnergy(n, "test"); }
 
   // Runs a decision and tells whether it popped (false: the callback heard false at once).
@@ -69,7 +71,8 @@ TEST_F(GiftDecision, CoinOfferWaitsTwoMinutesBelow900CoinsAndFiveFromThere) {
     shows.clear();
     EXPECT_EQ(Popped([](auto cb) { GiftPopController::Instance().JudgeGoldGift(cb, 0); }), c.pops);
     EXPECT_EQ(shows == std::vector<std::string>{"UIGoldGiftPop"}, c.pops);
-    EXPECT_EQ(RecordService::Instance().GoldGiftTime(), c.pops ? testing::kNow : testing::kNow - c.elapsed);
+    EXPECT_EQ(RecordService::Instance().GoldGiftTime(),
+              c.pops ? testing::kNow : testing::kNow - c.elapsed);
   }
 }
 
@@ -140,9 +143,11 @@ TEST_F(GiftDecision, EnergyOfferNeedsNoEnergyNoUnlimitedTimeAndNoOfferInThisFlow
     bool afterCoinPop;
     bool pops;
   };
-  for (const Case& c : {Case{"due", 0, false, 121, false, true}, Case{"one energy", 1, false, 121, false, false},
-                        Case{"unlimited", 0, true, 121, false, false}, Case{"too soon", 0, false, 120, false, false},
-                        Case{"after a coin offer", 0, false, 121, true, false}}) {
+  for (const Case& c :
+       {Case{"due", 0, false, 121, false, true}, Case{"one energy", 1, false, 121, false, false},
+        Case{"unlimited", 0, true, 121, false, false},
+        Case{"too soon", 0, false, 120, false, false},
+        Case{"after a coin offer", 0, false, 121, true, false}}) {
     SCOPED_TRACE(c.what);
     GiftPopController& gift = GiftPopController::Instance();
     Energy(c.energy);
@@ -191,7 +196,6 @@ TEST_F(GiftDecision, KingOfferNeverPopsRightAfterStartAndEndsTheChanceOfAnother)
   EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeKingGift(cb); }));
 }
 
-
 // The draws on a seeded random source, counted over many decisions: a chance of p reads true a
 // little less often than 1 - p.
 TEST_F(GiftDecision, CoinAndEnergyRowsFollowTheirChances) {
@@ -201,8 +205,8 @@ TEST_F(GiftDecision, CoinAndEnergyRowsFollowTheirChances) {
     const char* what;
     bool row0Granted;
     float prob;
-    int row;           // the row counted
-    double expected;   // its share
+    int row;          // the row counted
+    double expected;  // its share
   };
   for (const Case& c : {Case{"row 0 never granted", false, 0.7f, 1, 0.7},
                         Case{"row 0 granted, chance 0.7", true, 0.7f, 2, 0.7},
@@ -280,6 +284,25 @@ TEST_F(GiftDecision, KingOffersComeFourTimes240SecondsApartThen360) {
       EXPECT_TRUE(left || gift.KingGiftIndex == (std::vector<int>{2, 3}));
     }
   }
+}
+
+// A damaged record: a pop-up time decades away keeps that offer away, logged, record untouched.
+TEST_F(GiftDecision, AnUnbelievableStoredTimeKeepsItsOfferAway) {
+  GiftPopController& gift = GiftPopController::Instance();
+  engine::ScopedLogCapture log;
+  const int64_t far = testing::kNow + 40LL * 365 * 86400;
+  Coins(100);
+  Energy(0);
+  RecordService::Instance().SetGoldGiftTime(far);
+  RecordService::Instance().SetEnergyGiftTime(1);
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); }));
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeEnergyGift(cb); }));
+  EXPECT_FALSE(Popped([&](auto cb) { gift.JudgeGoldGift(cb, 0); }));
+  EXPECT_EQ(RecordService::Instance().GoldGiftTime(), far);
+  EXPECT_EQ(RecordService::Instance().EnergyGiftTime(), 1);
+  EXPECT_EQ(log.Count("EnergyGiftTime 1 is not a believable time"), 1u);
+  EXPECT_EQ(log.Count("GoldGiftTime " + std::to_string(far) + " is not a believable time"), 1u);
+  EXPECT_TRUE(shows.empty());
 }
 
 }  // namespace
