@@ -91,7 +91,7 @@ void UIMananger::WaitFrame(int frame, std::function<void()> call) {
 }
 
 void UIMananger::ShowByName(const std::string& name, std::function<void(UIPanel*)> completed,
-                            Params param) {
+                            Params param, std::function<void()> failed) {
   UIPanel* open = Created(name);
   if (open && open->gameObject()->activeInHierarchy() && name != kMainControl) {
     DebugUtil::LogWarning("在短时间内打开两次界面GetActive:" + name);
@@ -104,15 +104,16 @@ void UIMananger::ShowByName(const std::string& name, std::function<void(UIPanel*
   }
   if (!open && !PanlePath.count(name)) {
     engine::Log::Warning("UIPanleInfo===配置错误===:" + name);
+    if (failed) failed();
     return;
   }
   bool created = open != nullptr;
-  OpenWait(name, [this, name, created, completed = std::move(completed),
-                  param = std::move(param)]() mutable {
+  OpenWait(name, [this, name, created, completed = std::move(completed), param = std::move(param),
+                  failed = std::move(failed)]() mutable {
     if (created)
       EnterCreated(name, std::move(completed), std::move(param));
     else
-      CreateNew(name, std::move(completed), std::move(param));
+      CreateNew(name, std::move(completed), std::move(param), std::move(failed));
   });
 }
 
@@ -144,15 +145,16 @@ void UIMananger::EnterCreated(const std::string& name, std::function<void(UIPane
 }
 
 void UIMananger::CreateNew(const std::string& name, std::function<void(UIPanel*)> completed,
-                           Params param) {
+                           Params param, std::function<void()> failed) {
   const UIPanelInfo info = PanlePath[name];
   NowLoadUI.push_back(name);
-  auto give_up = [this, name](const std::string& why) {
+  auto give_up = [this, name, failed = std::move(failed)](const std::string& why) {
     // A panel that cannot be made must not keep its name in the loading list or leave the
     // overlay swallowing every tap.
     engine::Log::Error("UIMananger: panel " + name + " not opened: " + why);
     DropLoading(name);
     CloseWait(name);
+    if (failed) failed();
   };
   ResManager::Instance().Load<engine::Template>(
       info.path,

@@ -72,9 +72,10 @@ class UIMananger : public Singleton<UIMananger> {
     return dynamic_cast<T*>(top);
   }
 
-  // The same operations by class name, for code that holds only the name.
+  // The same operations by class name, for code that holds only the name. `failed` runs when
+  // the panel cannot be opened (not in the registry, or its template does not load).
   void ShowByName(const std::string& name, std::function<void(UIPanel*)> completed = {},
-                  Params param = {});
+                  Params param = {}, std::function<void()> failed = {});
   void HideByName(const std::string& name, Params param = {});
   bool GetActiveByName(const std::string& name) const;
   UIPanel* Created(const std::string& name) const;
@@ -97,7 +98,8 @@ class UIMananger : public Singleton<UIMananger> {
  private:
   void EnterCreated(const std::string& name, std::function<void(UIPanel*)> completed,
                     Params param);
-  void CreateNew(const std::string& name, std::function<void(UIPanel*)> completed, Params param);
+  void CreateNew(const std::string& name, std::function<void(UIPanel*)> completed, Params param,
+                 std::function<void()> failed = {});
   void Enter(UIPanel* panel, const std::function<void(UIPanel*)>& completed, const Params& param);
   void DropLoading(const std::string& name);
   bool Loading(const std::string& name) const {

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "src/app/ObjectUtil.h"
+#include "src/app/PosUtil.h"
+
 namespace brelm {
 
 void RewardController::AddRewardList(const PropsClass& props) {
@@ -24,6 +27,25 @@ void RewardController::SetRewardEndPos(float x, float y) {
 
 void RewardController::SetHitObject(engine::Handle<engine::GameObject> obj) {
   for (auto& entry : RewardList) entry.SetHitObject(obj);
+}
+
+void RewardController::AddToLevelOrHome(const PropsClass& item) {
+  PosUtil& p = PosUtil::Instance();
+  ObjectUtil& o = ObjectUtil::Instance();
+  const std::pair<engine::Vec2, engine::Handle<engine::GameObject>> boosters[] = {
+      {p.LevelProps10001, o.LevelProps10001},
+      {p.LevelProps10002, o.LevelProps10002},
+      {p.LevelProps10003, o.LevelProps10003},
+      {p.LevelProps10004, o.LevelProps10004}};
+  UIRewardClass entry(item);
+  const int booster = item.PropsId - 10001;
+  if (booster >= 0 && booster < 4) {
+    entry.SetEndPos(boosters[booster].first.x, boosters[booster].first.y);
+    entry.SetHitObject(boosters[booster].second);
+  } else {
+    entry.SetEndPos(p.MainDownHomBtn.x, p.MainDownHomBtn.y);
+  }
+  AddUIRewardClass(entry);
 }
 
 void RewardController::AddRewardCall(Action call) {

@@ -25,6 +25,9 @@ class RewardController : public BaseController<RewardController> {
   void SetRewardList(const std::vector<PropsClass>& list);
   // Appends as given, never merges.
   void AddUIRewardClass(const UIRewardClass& entry) { RewardList.push_back(entry); }
+  // Lists `item` to fly to its booster's button on the level screen and strike it (10001 to
+  // 10004), anything else to the home button.
+  void AddToLevelOrHome(const PropsClass& item);
   void SetRewardEndPos(float x, float y);
   void SetRewardEndPos(engine::Vec2 p) { SetRewardEndPos(p.x, p.y); }
   void SetHitObject(engine::Handle<engine::GameObject> obj);

@@ -174,7 +174,7 @@ void ShopController::OnClickLevelGiftItem(int index) {
   }
   GameUserService::Instance().SynCacheData();
   BagService::Instance().SynCacheData();
-  reward.AddRewardCall(CallBack);
+  reward.AddRewardCall(TakeCallBack());
   ShowReward(kLevelShop);
 }
 
@@ -188,7 +188,7 @@ void ShopController::OnClickGoldItem(int index) {
   if (UIMananger::Instance().GetActiveByName(kLevelShop))
     UIMananger::Instance().HideByName(kLevelShop);
   GameUserService::Instance().SynCacheData();
-  if (CallBack) CallBack();
+  if (auto call = TakeCallBack()) call();
 }
 
 bool ShopController::PropsPurchase(int propsId, int num, int price) {
@@ -217,7 +217,7 @@ bool ShopController::PropsPurchase(int propsId, int num, int price) {
   }
   GameUserService::Instance().SynCacheData();
   BagService::Instance().SynCacheData();
-  reward.AddRewardCall(CallBack);
+  reward.AddRewardCall(TakeCallBack());
   reward.AddUIRewardClass(entry);
   ShowReward(kPropsPurchase);
   return true;
@@ -260,7 +260,7 @@ bool ShopController::EnergyPurchase(int propsId, int num, int price, std::functi
   reward.ClearRewardList();
   user.AddEnergy(TimeUtil::MaxPhyNum - user.Energy(), "体力购买");
   user.SynCacheData();
-  reward.AddRewardCall(CallBack);
+  reward.AddRewardCall(TakeCallBack());
   AddEnergyEntry(propsId, num);
   ShowReward(kPropsPurchase, std::move(call));
   return true;
@@ -276,7 +276,7 @@ bool ShopController::EnergyPurchaseAD(int propsId, int num, int price,
   GameUserService& user = GameUserService::Instance();
   user.AddEnergy(1, "免费体力");
   user.SynCacheData();
-  reward.AddRewardCall(CallBack);
+  reward.AddRewardCall(TakeCallBack());
   // One energy is what the video gives, whatever the panel showed for the coin refill.
   AddEnergyEntry(propsId, 1);
   ShowReward(kPropsPurchase, std::move(call));

@@ -25,8 +25,15 @@ class ShopController : public BaseController<ShopController> {
   std::optional<std::vector<PropsCnf>> propsCnfs;
   // The season-pass hook; one subscriber per pass item the shop page builds.
   std::vector<std::function<void(bool)>> PassAction;
-  // The continuation of the shop panel that is open; grants read it, never clear it.
+  // The continuation of the shop panel that is open. It runs at most once: whoever runs it or
+  // hands it on (to the reward pop-up, to another shop panel) takes it, so a lost level's
+  // "back to the fail panel" cannot run again after a later purchase at home.
   std::function<void()> CallBack;
+  std::function<void()> TakeCallBack() {
+    auto call = std::move(CallBack);
+    CallBack = nullptr;
+    return call;
+  }
 
   void GetShopCnf(std::function<void()> call = {});
   void GetPropsCnf(std::function<void()> call = {});

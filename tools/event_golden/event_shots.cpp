@@ -3,7 +3,9 @@
 #include "engine/loop/loop.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/LoadController.h"
+#include "src/app/DeviceClock.h"
 #include "src/app/StartTypes.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/CollectService.h"
 #include "src/data/service/GameUserService.h"
@@ -56,7 +58,11 @@ const std::vector<EventShot>& EventShots() {
 Bitmap RenderEventShot(const EventShot& shot, const std::string& work_dir) {
   return RenderInChild({shot.name, work_dir, shot.locale, "the event screen did not come up"}, [&] {
     GlobalUtil::Seed(7u);
+    // The offer buttons count down on the device's calendar: a fixed Saturday noon.
+    DeviceClock::Override([] { return int64_t{1709380800} * 1000; });
     BootGame();
+    // This screen is not about the home offers: none pops up over it.
+    HomeGiftController::Instance().HoldArrivalOffers(true);
     if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
     SeedPlayer();
     HomeActController::Instance().RefreshHomeBtn();

@@ -9,6 +9,7 @@
 #include "engine/loop/loop.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/StartTypes.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/app/UIMananger.h"
 
 using namespace brelm;
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   int rc = Host::Run(o, [&](Host&) {
     GlobalUtil::Seed(5);
     BootGame();
+    // This screen is not about the home offers: none pops up over it.
+    HomeGiftController::Instance().HoldArrivalOffers(true);
     for (int i = 0; i < 60 * 15 && UIMananger::Instance().GetPeekUIPanel() != "UIMainControl"; ++i)
       Loop::Get().Advance(1.0 / 60);
     UIMananger::Instance().ShowByName(panel, [&](UIPanel*) { shown = true; });

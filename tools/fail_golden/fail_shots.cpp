@@ -5,6 +5,7 @@
 #include "src/app/GlobalUtil.h"
 #include "src/app/ScriptUtil.h"
 #include "src/app/StartTypes.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/data/service/GameUserService.h"
 #include "tests/src/outcome_fail/fail_taps.h"
 #include "tools/shots/child_shot.h"
@@ -43,6 +44,8 @@ Bitmap RenderFailShot(const FailShot& shot, const std::string& work_dir) {
   return RenderInChild({shot.name, work_dir, "en_US.UTF-8", shot.panel + " did not come up"}, [&] {
     GlobalUtil::Seed(shot.seed);
     BootGame();
+    // This screen is not about the home offers: none pops up over it.
+    HomeGiftController::Instance().HoldArrivalOffers(true);
     bool shown = ReachPanel(shot);
     if (shown) Loop::Get().Advance(kSettleSeconds);
     // The image checks the panel: the level screen behind it belongs to its own golden images.

@@ -36,6 +36,8 @@ RIGHT = [
 ]
 # The offers have no clock: a short name on the pill instead.
 LABELS = {"NoAdBtn": "去广告", "ZhouBtn": "每周礼包", "HotSellBtn": "特惠", "NoviceBtn": "新手礼包"}
+# The timed offers show their countdown on the pill and their discount on a badge.
+OFFER_SHOWS = {"ZhouBtn": "WeekGiftShow", "HotSellBtn": "SpecialOfferShow", "NoviceBtn": "RookieGiftShow"}
 
 
 def press(sprite, sliced=False):
@@ -55,7 +57,15 @@ def strip_button(name, icon, widget, dot):
     children = [node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 12), size=(112, 112)),
                      [image(icon, preserveAspect=True)])]
     comps = press(EV + "button_round.png")
-    if widget:
+    if name in OFFER_SHOWS:
+        children.append(pill("time", "--:--", False))
+        children.append(node("rebatenum", rect((0, 1), (0, 1), pos=(4, -8), size=(88, 88)),
+                             [image("Assets/UITexture/Gift/badge.png")], [
+            node("Text", rect((0, 0), (1, 1), size=(-20, -20)),
+                 [text("50%\nOFF", 22, WHITE, bold=True, localise=False, lineSpacing=0.85)])]))
+        comps.append({"type": OFFER_SHOWS[name], "time": {"ref": "time/Text", "component": "RTLText"},
+                      "rebatenum": {"ref": "rebatenum/Text", "component": "RTLText"}})
+    elif widget:
         kind, field = widget
         children.append(pill(field, "--:--", False))
         comps.append({"type": kind, field: {"ref": field + "/Text", "component": "RTLText"}})

@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
 from make_guide_templates import level_guides, level_target_guides  # noqa: E402
+from make_offer_templates import level_gift_card  # noqa: E402
 
 LV = "Assets/UITexture/level/"
 
@@ -93,6 +94,7 @@ def level_target():
         node("Dim", STRETCH, [image(TEX + "white.png", color="#1B103099", raycast=True)]),
         card,
         row,
+        level_gift_card(),
         node("UpMaskBtn", STRETCH, [image(TEX + "white.png", color="#00000000", raycast=True)]),
         level_target_guides(),
     ])

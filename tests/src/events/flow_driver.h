@@ -21,6 +21,7 @@
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
+#include "src/shop/HomeGiftController.h"
 #include "tests/src/start/fork_run.h"
 
 namespace brelm::flow {
@@ -132,6 +133,8 @@ inline void RunGame(const fs::path& dir, const std::string& endpoint,
       engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
       if (before) before();
       BootGame();
+      // These screens are not about the home offers: none pops up over them.
+      HomeGiftController::Instance().HoldArrivalOffers(true);
       auto* obj = GameObject::Create("FlowDriver");
       engine::DontDestroyOnLoad(obj);
       auto* d = obj->AddComponent<FlowDriver>();

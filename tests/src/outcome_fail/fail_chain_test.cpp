@@ -16,6 +16,7 @@
 #include "src/Script/UIScript/level/UIGameFail.h"
 #include "src/Script/UIScript/level/UIGameFail2.h"
 #include "src/Script/UIScript/level/UIGameFail3.h"
+#include "src/Script/UIScript/shop/GiftPopPanel.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/ScriptUtil.h"
@@ -27,6 +28,7 @@
 #include "src/events/CollectController.h"
 #include "src/level/LevelFinishController.h"
 #include "src/shop/AdvertUtil.h"
+#include "src/shop/GiftPopController.h"
 #include "tests/src/outcome_fail/fail_taps.h"
 #include "tests/src/start/fork_run.h"
 
@@ -59,6 +61,9 @@ void AfterLoss(const char* tag, int playerLv, int coins, const std::function<voi
       GameUserService& user = GameUserService::Instance();
       user.SetLv(playerLv);
       user.AddCoin(coins - user.Coin(), "test");
+      // The chain's own rules, without the gift offers cutting in; the offers' tests clear this.
+      RecordService::Instance().SetGoldGiftTime(TimeUtil::NowTime);
+      RecordService::Instance().SetEnergyGiftTime(TimeUtil::NowTime);
       if (beforeLoss) beforeLoss();
       ASSERT_TRUE(testing::PlayToFullTray()) << "the tray never filled";
       ASSERT_EQ(LevelFinishController::Instance().GetplaceCount(), 7);
@@ -278,6 +283,80 @@ TEST(FailChain, EveryOpeningOfTheLastPanelRecordsOneLossAndHomeEndsTheLevel) {
     EXPECT_EQ(GameUserService::Instance().Energy(), energy);
     EXPECT_EQ(FailCount(), 2) << "the way home records nothing more";
   });
+}
+
+
+// --- the gift offers cutting into the chain, through their real panels ----------------------
+
+void OffersDue() {
+  RecordService::Instance().SetGoldGiftTime(0);
+  RecordService::Instance().SetEnergyGiftTime(0);
+}
+
+// A gift pop-up's buttons answer once its tables have filled it.
+bool TapFilled(const char* panel, const char* button) {
+  return Until([&] {
+    auto* p = dynamic_cast<GiftPopPanel*>(UIMananger::Instance().Created(panel));
+    return p && p->Filled() && TapOn(panel, button);
+  });
+}
+
+// Taps the reward pop-up away once it is up.
+bool ClaimReward() {
+  return Until([] { return TapOn("UIReward", "ClaimBtn"); });
+}
+
+TEST(FailChain, TooFewCoinsBringTheCoinOfferWhoseGrantReopensTheFailPanel) {
+  AfterLoss("gold_take", 10, 500, [] {
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail", "PlayBtn"); }));
+    ASSERT_TRUE(TapFilled("UIGoldGiftPop", "GetBtn")) << UIMananger::Instance().GetPeekUIPanel();
+    const auto& bought = AchiService::Instance().BuyIndexRecord();
+    EXPECT_EQ(std::vector<int>(bought.begin(), bought.end()), std::vector<int>{14}) << "row 0, shop index 14";
+    EXPECT_EQ(GameUserService::Instance().Coin(), 500 + 1000);
+    ASSERT_TRUE(ClaimReward());
+    EXPECT_TRUE(Until([] { return PanelReady("UIGameFail"); })) << "the continue offer, now affordable";
+    EXPECT_FALSE(UIMananger::Instance().GetActiveByName("UIGoldGiftPop"));
+    EXPECT_NEAR(RecordService::Instance().GoldGift2Prob(), 0.6f, 1e-6);
+    // The level goes on for the coins the pack brought.
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail", "PlayBtn"); }));
+    EXPECT_EQ(GameUserService::Instance().Coin(), 600);
+    EXPECT_EQ(LevelFinishController::Instance().FinishState, 0);
+  }, OffersDue);
+}
+
+TEST(FailChain, AClosedCoinOfferLeadsToTheRetryPanelNotBackToTheFirst) {
+  AfterLoss("gold_close", 10, 500, [] {
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail", "PlayBtn"); }));
+    ASSERT_TRUE(Until([] { return TapOn("UIGoldGiftPop", "CloseBtn"); }));
+    ASSERT_TRUE(Until([] { return PanelReady("UIGameFail3"); }));
+    // The first panel finishes its fade-out and does not come back.
+    EXPECT_TRUE(Until([] { return !UIMananger::Instance().GetActiveByName("UIGameFail"); }));
+    Until([] { return false; }, 1);
+    EXPECT_FALSE(UIMananger::Instance().GetActiveByName("UIGameFail"));
+    EXPECT_TRUE(AchiService::Instance().BuyIndexRecord().empty());
+    EXPECT_FLOAT_EQ(RecordService::Instance().GoldGift2Prob(), 0.7f) << "a closed offer lowers nothing";
+  }, OffersDue);
+}
+
+TEST(FailChain, ARetryWithoutEnergyBringsTheEnergyOfferWhoseGrantReturnsToTheRetry) {
+  AfterLoss("energy", 10, 5000, [] {
+    // Out of energy, the new player's unlimited start used up.
+    TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
+    TimeUtil::IsFreePhy = false;
+    GameUserService::Instance().SetEnergy(0, "test");
+    // The coin offer is not due: the first panel's decision only clears the way.
+    RecordService::Instance().SetGoldGiftTime(TimeUtil::NowTime);
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail", "CloseBtn"); }));
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail3", "StartBtn"); }));
+    ASSERT_TRUE(TapFilled("UIEnergyGiftPop", "GetBtn")) << UIMananger::Instance().GetPeekUIPanel();
+    EXPECT_EQ(AchiService::Instance().BuyIndexRecord().back(), 17);
+    EXPECT_TRUE(Until([] { return TimeUtil::IsFreePhy; }, 3)) << "row 0 brings unlimited energy";
+    ASSERT_TRUE(ClaimReward());
+    EXPECT_TRUE(Until([] { return PanelReady("UIGameFail3"); })) << "back to the retry, now with energy";
+    ASSERT_TRUE(Until([] { return TapOn("UIGameFail3", "StartBtn"); }));
+    EXPECT_TRUE(Until([] { return !UIMananger::Instance().GetActiveByName("UIGameFail3"); }));
+    EXPECT_FALSE(UIMananger::Instance().GetActiveByName("UIEnergyGiftPop")) << "not twice in a flow";
+  }, OffersDue);
 }
 
 }  // namespace

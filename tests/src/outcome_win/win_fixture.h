@@ -58,7 +58,9 @@ inline fs::path ScratchRoot() {
     fs::path r = fs::temp_directory_path() / ("brelm_win_assets_" + std::to_string(::getpid()));
     fs::remove_all(r);
     gametest::CopyAssetDirs(r, {"Assets/UIPrefab", "Assets/UITexture/common",
-                                "Assets/UITexture/level", "Assets/Config/JsonCnf/homeCollect"});
+                                "Assets/UITexture/level", "Assets/Config/JsonCnf/homeCollect",
+                                "Assets/UITexture/Gift", "Assets/UITexture/events",
+                                "Assets/Config/JsonCnf/giftpop"});
     gametest::WriteStubTemplates(r, {"UIMainControl", "UIFinishAnim", "UILevel"});
     fs::create_directories(r / "Resources");
     std::ofstream(r / "Resources/UIPathInfo.json") << R"({
@@ -66,7 +68,9 @@ inline fs::path ScratchRoot() {
       "UIGameWin": {"Path": "Assets/UIPrefab/UIGameWin.prefab", "LoadType": 1},
       "UIMainControl": {"Path": "Assets/UIPrefab/StubUIMainControl.prefab", "LoadType": 1},
       "UIFinishAnim": {"Path": "Assets/UIPrefab/StubUIFinishAnim.prefab", "LoadType": 1},
-      "UILevel": {"Path": "Assets/UIPrefab/StubUILevel.prefab", "LoadType": 1}})";
+      "UILevel": {"Path": "Assets/UIPrefab/StubUILevel.prefab", "LoadType": 1},
+      "UINoAdsGift": {"Path": "Assets/UIPrefab/UINoAdsGift.prefab", "LoadType": 1},
+      "UIReward": {"Path": "Assets/UIPrefab/UIReward.prefab", "LoadType": 1}})";
     return r;
   }();
   // Gone when the test program ends.

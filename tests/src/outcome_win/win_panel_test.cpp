@@ -9,6 +9,8 @@
 #include "src/app/TimeUtil.h"
 #include "src/data/service/ActivityService.h"
 #include "src/ui/LangController.h"
+#include "src/Script/UIScript/shop/RegisterShopTypes.h"
+#include "src/Script/UIScript/shop/UINoAdsGift.h"
 #include "tests/src/outcome_win/win_fixture.h"
 
 namespace brelm::wintest {
@@ -305,6 +307,48 @@ TEST_F(WinPanel, VideoOfferFollowsTheCoinVideoOfThisLevel) {
     EXPECT_EQ(win->JixuBtn->activeSelf(), taken);
     UIMananger::Instance().Hide<UIGameWin>();
   }
+}
+
+// Every third interstitial of a run brings the no-ads offer, once; its grant switches ads off for
+// good, so the next win shows none.
+TEST_F(WinPanel, TheThirdInterstitialBringsTheNoAdsOfferWhoseGrantEndsInterstitials) {
+  RegisterShopTypes();
+  engine::Settings::Get().Set("ads.standin.auto_close", true);
+  StartAds();
+  GameUserService::Instance().SetLv(12);
+  AdvertUtil& ads = AdvertUtil::Instance();
+  const int before = ads.intersNum;
+  for (int win = 1; win <= 3; ++win) {
+    SCOPED_TRACE(win);
+    ASSERT_TRUE(RunUntil([&] { return ads.CheckInters(); }, 5)) << "no interstitial loaded";
+    NewLevel();
+    UIGameWin* panel = OpenWin();
+    ASSERT_NE(panel, nullptr);
+    panel->OnClickOk();
+    ASSERT_TRUE(RunUntil([&] { return ads.intersNum == before + win; }, 20)) << "the interstitial closed";
+    Advance(0.5);
+    EXPECT_EQ(UIMananger::Instance().GetActiveByName("UINoAdsGift"), win == 3);
+  }
+  auto* offer = UIMananger::Instance().GetUIPanle<UINoAdsGift>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_TRUE(offer->BuyAllBtns->activeSelf()) << "opened by the ad facade";
+  ASSERT_TRUE(RunUntil([&] { return offer->Filled() && !offer->UpMaskBtn->activeSelf(); }));
+  offer->GetAllBtn->onClick.Invoke();
+  EXPECT_TRUE(GameUserService::Instance().NoAd());
+  EXPECT_EQ(AchiService::Instance().BuyIndexRecord().back(), 23);
+  ASSERT_TRUE(RunUntil([] { return UIMananger::Instance().GetActiveByName("UIReward"); }));
+
+  ASSERT_TRUE(RunUntil([&] { return ads.CheckInters(); }, 5));
+  UIMananger::Instance().HideByName("UIReward");
+  NewLevel();
+  UIGameWin* panel = OpenWin();
+  ASSERT_NE(panel, nullptr);
+  const int enters = HomeEnters();
+  panel->OnClickOk();
+  ASSERT_TRUE(RunUntil([&] { return HomeEnters() > enters; }));
+  Advance(0.5);
+  EXPECT_FALSE(InterstitialShowing());
+  EXPECT_EQ(ads.intersNum, before + 3);
 }
 
 }  // namespace

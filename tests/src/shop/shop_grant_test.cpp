@@ -54,9 +54,9 @@ TEST_F(ShopGrants, EveryShopRowGrantsExactlyItsContents) {
   const std::vector<int> ids = {10001, 10002, 10003, 10004, 10005, 10006, 10007};
   PosUtil::Instance().MainDownHomBtn = {50, -810};
   int callbacks = 0;
-  ShopController::Instance().CallBack = [&] { ++callbacks; };
   for (int r = 0; r < 12; ++r) {
     SCOPED_TRACE("row " + std::to_string(r));
+    ShopController::Instance().CallBack = [&] { ++callbacks; };
     const std::vector<PropsClass>& contents = *Table()[r].PropsClass;
     SetCoins(0);
     const auto before = BagOf(ids);
@@ -111,6 +111,36 @@ TEST_F(ShopGrants, APackFromTheLevelShopFliesBoostersToTheirButtonsThenContinues
   EXPECT_EQ(continued, 1);
   EXPECT_NE(hammerBtn->GetComponent<PlayHitAnim>(), nullptr);
   EXPECT_NE(ballBtn->GetComponent<PlayHitAnim>(), nullptr);
+}
+
+// A lost level's way back to its fail panel runs once: a later purchase (at home, say) must not
+// reopen the fail panel.
+TEST_F(ShopGrants, TheLevelShopsContinuationRunsOnceWhateverGrantsFollow) {
+  int continued = 0;
+  std::function<void()> back = [&] { ++continued; };
+  ASSERT_NE(Open("UILevelShop", {std::any(back)}), nullptr);
+  ShopController& shop = ShopController::Instance();
+  shop.OnClickGoldItem(6);
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(shop.CallBack) << "run, so taken";
+  shop.OnClickGoldItem(7);
+  Advance(0.5);
+  SetCoins(5000);
+  GameUserService::Instance().SetEnergy(0, "test");
+  EXPECT_TRUE(shop.EnergyPurchase(10006, 5, 900));
+  ASSERT_TRUE(RunUntil([] { return Active("UIReward"); }));
+  CloseReward();
+  EXPECT_EQ(continued, 1);
+
+  // Handed to the reward pop-up with a pack, it runs once the pack has landed, and only then.
+  ASSERT_NE(Open("UILevelShop", {std::any(back)}), nullptr);
+  shop.OnClickLevelGiftItem(0);
+  EXPECT_FALSE(shop.CallBack) << "handed on, so taken";
+  ASSERT_TRUE(RunUntil([] { return Active("UIReward"); }));
+  CloseReward();
+  EXPECT_EQ(continued, 2);
+  shop.OnClickGoldItem(6);
+  EXPECT_EQ(continued, 2);
 }
 
 TEST_F(ShopGrants, ABoosterBoughtWithCoinsAndOneTooDear) {

@@ -159,8 +159,7 @@ void UILevelShop::OnClickADGoldItem(int index) {
 
 void UILevelShop::OnClickClose() {
   UIMananger::Instance().Hide<UILevelShop>();
-  ShopController& shop = ShopController::Instance();
-  if (shop.CallBack) shop.CallBack();
+  if (auto call = ShopController::Instance().TakeCallBack()) call();
   if (LevelController::Instance().IsShowAdGlod && AdvertUtil::Instance().CheckVideo())
     UIMananger::Instance().ShowByName("UIAdGlod");
 }

@@ -190,7 +190,7 @@ void UIPropsPurchase::OnClickBuyBtn() {
     return;
   }
   Params param;
-  if (shop.CallBack) param.emplace_back(shop.CallBack);
+  if (auto call = shop.TakeCallBack()) param.emplace_back(std::move(call));
   ui.ShowByName("UILevelShop", hideSelf, std::move(param));
 }
 
@@ -217,8 +217,7 @@ void UIPropsPurchase::OnClickAdBtn() {
 
 void UIPropsPurchase::OnClickClose() {
   UIMananger::Instance().Hide<UIPropsPurchase>();
-  ShopController& shop = ShopController::Instance();
-  if (shop.CallBack) shop.CallBack();
+  if (auto call = ShopController::Instance().TakeCallBack()) call();
 }
 
 void UIPropsPurchase::OnExit(const Params& param) {
