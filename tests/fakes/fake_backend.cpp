@@ -13,6 +13,7 @@
 #include "engine/crypto/crypto.h"
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
+#include "tests/fakes/fake_teams.h"
 
 namespace brelm::fakes {
 namespace {
@@ -56,7 +57,7 @@ std::string Str(const Json& j, const char* key) {
 
 constexpr int kBoxes = 5;         // plant and road-race boxes
 constexpr int kBoxStep = 10;      // progress per box
-constexpr int kTeamCap = 30;
+constexpr int kTeamCap = kFakeTeamCap;
 
 }  // namespace
 
@@ -141,6 +142,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
+  if (auto r = HandleTeams({users, teams, chats}, uid, cmd, p)) return *r;
   if (cmd == "keep_heart") return OkEmpty();
 
   // ---- pushes ----

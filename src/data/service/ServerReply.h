@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/json.h"
+#include "engine/platform/log.h"
+#include "src/app/JsonUtil.h"
 #include "src/data/backend/CmdDto.h"
 
 namespace brelm::server_reply {
@@ -63,6 +66,32 @@ void StoreOwnEntry(std::optional<D>& cache, const CmdDto& reply,
   }
   if (p == Payload::Empty) cache.reset();
   if (call) call(nullptr);
+}
+
+// A list payload read entry by entry: an entry that does not read is dropped with a log line
+// naming the command and its place, and the rest is kept. A payload that is not a list at all
+// is an error, as Read has it.
+template <class E>
+Payload ReadEach(const CmdDto& reply, std::vector<E>& out) {
+  if (reply.code != 0) return Payload::Error;
+  if (reply.data.empty()) return Payload::Empty;
+  auto parsed = engine::json::Parse(reply.data);
+  if (!parsed || !parsed->is_array()) return Read(reply, out);
+  std::vector<E> list;
+  size_t index = 0;
+  for (const auto& entry : *parsed) {
+    std::string error;
+    std::optional<E> e = JsonUtil::FormatJson<E>(engine::json::Dump(entry), &error);
+    if (e) {
+      list.push_back(std::move(*e));
+    } else {
+      engine::Log::Warning("the reply of " + reply.cmd + " has an entry that does not read, dropped (#" +
+                           std::to_string(index) + "): " + error);
+    }
+    ++index;
+  }
+  out = std::move(list);
+  return Payload::Read;
 }
 
 }  // namespace brelm::server_reply

@@ -1,0 +1,351 @@
+#include "src/Script/UIScript/team/UnionMassage.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/platform/log.h"
+#include "engine/tween/tween.h"
+#include "src/Script/UIScript/team/UITeamInfo.h"
+#include "src/app/ComUtil.h"
+#include "src/app/GameObjectSp.h"
+#include "src/app/PathUtil.h"
+#include "src/app/TimeUtil.h"
+#include "src/app/ToolUtil.h"
+#include "src/app/UIMananger.h"
+#include "src/data/service/GameUserService.h"
+#include "src/data/service/TeamService.h"
+#include "src/team/UnionCnfController.h"
+#include "src/team/UnionController.h"
+#include "src/ui/LangController.h"
+#include "src/ui/UIWait.h"
+
+namespace brelm {
+namespace {
+
+constexpr PanelHandler<UnionMassage> kHandlers[] = {
+    {"RequestPhysical", &UnionMassage::RequestPhysical},
+    {"OnClickDetails", &UnionMassage::OnClickDetails},
+    {"OnClickMsgBtn", &UnionMassage::OnClickMsgBtn},
+};
+
+void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
+  if (obj && obj->activeSelf() != on) obj->SetActive(on);
+}
+
+// Other players' text: shown as typed.
+void SetPlain(engine::GameObject* item, const char* name, const std::string& value) {
+  if (auto* t = GameObjectSp::Find<engine::Text>(item, name)) {
+    t->richText = false;
+    t->SetText(value);
+  }
+}
+
+bool IsBlank(const std::string& s) {
+  for (unsigned char c : s)
+    if (!std::isspace(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+int UnionMassage::GetMasType(int type, int64_t uid, int64_t myUid) {
+  const bool mine = uid == myUid;
+  if (type == 0) return mine ? kInfoRight : kInfoLeft;
+  if (type == 1) return mine ? kPhyRight : kPhyLeft;
+  return kTips;
+}
+
+float UnionMassage::EntryHeight(const std::string& msg) {
+  const int bytes = int(msg.size());  // UTF-8 bytes
+  return 216.0f + 40.0f * float((bytes + 27) / 28);
+}
+
+int64_t UnionMassage::AgeDays(const TeamChat& chat, DateTime now) {
+  if (chat.TimeUnreadable || chat.Time == DateTime{}) return INT32_MAX;
+  return int64_t(std::floor(now.TotalDaysSince(chat.Time.Date())));
+}
+
+UnionMassage::Help UnionMassage::HelpState(const TeamChat& chat, int helps, int64_t myUid, DateTime now,
+                                           int energyNum, int overDays) {
+  if (AgeDays(chat, now) >= overDays) return Help::Expired;
+  if (helps >= energyNum) return Help::Done;
+  for (int64_t id : chat.helpId)
+    if (id == myUid) return Help::Helped;
+  return chat.uid == myUid ? Help::Waiting : Help::CanHelp;
+}
+
+const char* UnionMassage::HelpKey(Help h) {
+  switch (h) {
+    case Help::Expired: return "已过期";
+    case Help::Done: return "已完成";
+    case Help::Helped: return "已帮助";
+    case Help::CanHelp: return "帮助";
+    case Help::Waiting: return "待帮助";
+  }
+  return "";
+}
+
+std::string UnionMassage::TimeText(const TeamChat& chat, DateTime now) {
+  if (chat.TimeUnreadable) return "";
+  if (chat.Time.Date() == now.Date()) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", chat.Time.Hour(), chat.Time.Minute());
+    return buf;
+  }
+  return chat.Time.ToShortDateString();
+}
+
+void UnionMassage::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
+  UnionView::ReadFields(fields, ctx);
+  using engine::TemplateContext;
+  ctx.BindRef(TemplateContext::Field(fields, "Grid"), Grid);
+  ctx.BindRef(TemplateContext::Field(fields, "scroll"), scroll);
+  ctx.BindRef(TemplateContext::Field(fields, "InfoItemLeft"), InfoItemLeft);
+  ctx.BindRef(TemplateContext::Field(fields, "InfoItemRight"), InfoItemRight);
+  ctx.BindRef(TemplateContext::Field(fields, "TipsItem"), TipsItem);
+  ctx.BindRef(TemplateContext::Field(fields, "PhyItemLeft"), PhyItemLeft);
+  ctx.BindRef(TemplateContext::Field(fields, "PhyItemRight"), PhyItemRight);
+  ctx.BindRef(TemplateContext::Field(fields, "MsgInput"), MsgInput);
+  ctx.BindRef(TemplateContext::Field(fields, "UnionInfo"), UnionInfo);
+  ctx.BindRef(TemplateContext::Field(fields, "CircleCom"), CircleCom);
+  ctx.BindRef(TemplateContext::Field(fields, "Connection"), Connection);
+  ctx.BindRef(TemplateContext::Field(fields, "InfoBtn"), InfoBtn);
+  ctx.BindRef(TemplateContext::Field(fields, "PhyBtn"), PhyBtn);
+  ReadPanelButtons<UnionMassage>(fields, ctx, kHandlers, Buttons);
+}
+
+void UnionMassage::Start() {
+  WirePanelButtons<UnionMassage>(this, kHandlers, Buttons, {});
+  if (MsgInput) {
+    engine::Handle<UnionMassage> self(this);
+    MsgInput->onEndEdit.AddListener([self](const std::string& t) {
+      if (UnionMassage* m = self.Get()) m->OnEditMsg(t);
+    });
+  }
+  UnionController::Instance().LeaveTeamCall.Add([] {});
+}
+
+void UnionMassage::SetUIShow(int index) {
+  engine::Log::Info("SetUIShow====================>");
+  UnionView::SetUIShow(index);
+}
+
+void UnionMassage::OpenUI() {
+  engine::StopAllCoroutines(this);
+  if (gameObject()->activeInHierarchy()) engine::StartCoroutine(this, Open());
+}
+
+void UnionMassage::CloseUI() {
+  engine::StopAllCoroutines(this);
+  if (Grid) GameObjectSp::DestroyChild(Grid.Get());
+  ShowGroup(false);
+}
+
+engine::Routine UnionMassage::Open() {
+  co_await engine::WaitNextFrame{};
+  co_await engine::WaitEndOfFrame{};
+  Show(PhyBtn, false);
+  Show(Connection, false);
+  Show(InfoBtn, false);
+  Show(CircleCom, true);
+  ShowGroup(true);
+  engine::Handle<UnionMassage> self(this);
+  UnionController::Instance().GetCurTeam([self](const Team* team) {
+    UnionMassage* m = self.Get();
+    if (!m || !team) return;  // no team: the spinner keeps turning
+    m->CurTeam = *team;
+    m->HasTeam = true;
+    if (m->UnionInfo) {
+      if (auto* logo = GameObjectSp::Find<engine::Image>(m->UnionInfo.Get(), "Logo"))
+        GameObjectSp::SetSprite(logo, PathUtil::Instance().GetLogoPath(team->icon));
+      SetPlain(m->UnionInfo.Get(), "Name", team->name);
+    }
+    engine::Log::Info("RefreshInfo：" + team->icon + ":" + team->name);
+    UnionCnfController::Instance().TeameChat([self](const std::vector<TeamChat>& list) {
+      UnionMassage* v = self.Get();
+      if (!v) return;
+      v->Chats = list;
+      engine::Log::Info("UnionCnfController.Instance.GetTeamChats:进入");
+      Show(v->Connection, false);
+      Show(v->UnionInfo, true);
+      Show(v->CircleCom, false);
+      Show(v->InfoBtn, true);
+      Show(v->PhyBtn, true);
+      engine::StopAllCoroutines(v);
+      if (v->gameObject()->activeInHierarchy()) engine::StartCoroutine(v, v->Build());
+    });
+  });
+}
+
+engine::Routine UnionMassage::Build() {
+  co_await engine::WaitFixedStep{};
+  if (Grid) GameObjectSp::DestroyChild(Grid.Get());
+  co_await engine::WaitFixedStep{};
+  co_await engine::WaitEndOfFrame{};
+  const int64_t me = GameUserService::Instance().Uid();
+  for (const TeamChat& c : Chats) MakeEntry(c, GetMasType(c.type, c.uid, me), false);
+  co_await engine::WaitEndOfFrame{};
+  ScrollToNewest();
+}
+
+engine::GameObject* UnionMassage::MakeEntry(const TeamChat& chat, int kind, bool first) {
+  engine::GameObject* tpl = nullptr;
+  switch (kind) {
+    case kInfoLeft: tpl = InfoItemLeft.Get(); break;
+    case kInfoRight: tpl = InfoItemRight.Get(); break;
+    case kPhyLeft: tpl = PhyItemLeft.Get(); break;
+    case kPhyRight: tpl = PhyItemRight.Get(); break;
+    default: tpl = TipsItem.Get(); break;
+  }
+  if (!tpl || !Grid) return nullptr;
+  engine::GameObject* item = engine::Instantiate(tpl, Grid->gameObject());
+  if (first) item->SetAsFirstSibling();
+  item->SetActive(true);
+  item->transform()->localScale = {1, 1, 1};
+  LangController::SetUILang(item);
+  if (kind == kInfoLeft || kind == kInfoRight) {
+    FillInfo(item, chat);
+  } else if (kind == kPhyLeft || kind == kPhyRight) {
+    FillPhysical(item, chat);
+  } else {
+    SetPlain(item, "Content", chat.msg);
+  }
+  return item;
+}
+
+void UnionMassage::FillInfo(engine::GameObject* item, const TeamChat& chat) {
+  SetPlain(item, "Name", chat.nickName);
+  SetPlain(item, "Content", chat.msg);
+  auto* rt = item->transform();
+  rt->sizeDelta.y = EntryHeight(chat.msg);
+  SetPlain(item, "Time", TimeText(chat, TimeUtil::NowNetTime));
+}
+
+void UnionMassage::FillPhysical(engine::GameObject* item, const TeamChat& chat) {
+  SetPlain(item, "Name", chat.nickName);
+  if (auto* b = GameObjectSp::Find<engine::Button>(item, "HelpBtn")) b->onClick.RemoveAllListeners();
+  if (chat.TimeUnreadable)
+    engine::Log::Error("InitPhysicalItem: the time of chat entry " + chat.id +
+                       " does not read; shown as expired");
+  DrawHelp(item, chat, int(chat.helpId.size()));
+  UnionController& u = UnionController::Instance();
+  if (chat.uid == GameUserService::Instance().Uid() && u.IsRefreshEnergy && !chat.TimeUnreadable)
+    u.RefreshEnergy.Invoke(chat.Time.Date());
+}
+
+void UnionMassage::DrawHelp(engine::GameObject* item, const TeamChat& chat, int helps) {
+  UnionController& u = UnionController::Instance();
+  const int shown = std::min(helps, u.EnergyNum);
+  if (auto* bar = GameObjectSp::Find<engine::RectTransform>(item, "ProImg")) {
+    bar->anchorMin = {0, bar->anchorMin.y};
+    bar->anchorMax = {0, bar->anchorMax.y};
+    bar->pivot = {0, bar->pivot.y};
+    bar->anchoredPosition.x = 0;
+    bar->sizeDelta.x = float(shown) / float(u.EnergyNum) * kBarWidth;
+  }
+  SetPlain(item, "ProText", std::to_string(helps) + "/" + std::to_string(u.EnergyNum));
+  const int64_t me = GameUserService::Instance().Uid();
+  Help h = HelpState(chat, helps, me, TimeUtil::NowNetTime, u.EnergyNum, u.EnergyOverTime);
+  if (auto* t = GameObjectSp::Find<engine::Text>(item, "HelpText")) t->SetText(LangController::Convert(HelpKey(h)));
+  engine::GameObject* btn = GameObjectSp::FindGameObject(item, "HelpBtn");
+  if (btn) btn->SetActive(h != Help::Waiting);
+  if (h == Help::CanHelp && btn) {
+    if (auto* b = btn->GetComponent<engine::Button>()) {
+      engine::Handle<UnionMassage> self(this);
+      engine::Handle<engine::GameObject> row(item);
+      b->onClick.AddListener([self, row, chat] {
+        if (UnionMassage* m = self.Get()) m->OnHelp(row, chat);
+      });
+    }
+  }
+}
+
+void UnionMassage::OnHelp(engine::Handle<engine::GameObject> item, TeamChat chat) {
+  if (helping_) return;  // one help at a time; the first answer decides
+  helping_ = true;
+  UIMananger::Instance().Show<UIWait>();
+  engine::Log::Info("开始帮助体力");
+  engine::Handle<UnionMassage> self(this);
+  TeamService::Instance().AddHelp(chat.id, [self, item, chat](bool ok) {
+    UIMananger::Instance().Hide<UIWait>();
+    UnionMassage* m = self.Get();
+    if (m) m->helping_ = false;
+    if (!ok) {
+      ComUtil::Tips("失败", 0.8f);
+      return;
+    }
+    engine::Log::Info("帮助体力成功");
+    engine::GameObject* row = item.Get();
+    if (!m || !row) return;
+    if (auto* b = GameObjectSp::Find<engine::Button>(row, "HelpBtn")) b->onClick.RemoveAllListeners();
+    TeamChat helped = chat;
+    helped.helpId.push_back(GameUserService::Instance().Uid());
+    m->DrawHelp(row, helped, int(chat.helpId.size()) + 1);
+    if (auto* b = GameObjectSp::Find<engine::Button>(row, "HelpBtn")) b->onClick.RemoveAllListeners();
+    ComUtil::Tips("完成", 0.8f);
+  });
+}
+
+void UnionMassage::RequestPhysical() {
+  if (!UnionController::Instance().IsRefreshEnergy) return;
+  SendMsg("", 1);
+}
+
+void UnionMassage::OnClickDetails() {
+  if (!HasTeam) return;
+  UIMananger::Instance().Show<UITeamInfo>(UIPanel::Params{CurTeam});
+}
+
+void UnionMassage::OnEditMsg(const std::string& text) {
+  TempText = text;
+  if (IsBlank(text)) {
+    ComUtil::Tips("消息不能为空", 0.8f);
+  } else {
+    SendMsg(text, 0);
+  }
+  if (MsgInput) MsgInput->SetText("", false);
+}
+
+void UnionMassage::SendMsg(const std::string& msg, int type) {
+  engine::Handle<UnionMassage> self(this);
+  UnionController::Instance().SendMsg(type, msg, [self, type](const TeamChat* entry) {
+    if (!entry) {
+      ComUtil::Tips("消息发送失败！", 0.8f);
+      return;
+    }
+    UnionMassage* m = self.Get();
+    if (!m) return;
+    engine::Log::Info("RequestPhysical:" + entry->id);
+    m->Chats.insert(m->Chats.begin(), *entry);
+    if (TeamService::Instance().chats) TeamService::Instance().chats->insert(TeamService::Instance().chats->begin(), *entry);
+    if (type == 1 && !entry->TimeUnreadable) UnionController::Instance().RefreshEnergy.Invoke(entry->Time.Date());
+    engine::GameObject* item =
+        m->MakeEntry(*entry, type == 1 ? kPhyRight : kInfoRight, true);
+    if (item) {
+      auto* rt = item->transform();
+      rt->pivot = {1, 0};
+      rt->localScale = {0, 0, 1};
+      engine::Tweens::Scale(rt, {1, 1, 0}, m->AddItemTime);
+    }
+    m->ScrollToNewest();
+  });
+}
+
+void UnionMassage::ScrollToNewest() {
+  if (!scroll) return;
+  engine::Handle<engine::ScrollRect> s = scroll;
+  engine::Invoke(0.02, [s] {
+    engine::ScrollRect* r = s.Get();
+    if (!r) return;
+    engine::Tweens::Kill(r);
+    engine::Tweens::To([s] { return s ? s->verticalNormalizedPosition() : 0.0f; },
+                       [s](float v) {
+                         if (s) s->SetVerticalNormalizedPosition(v);
+                       },
+                       0.0f, 0.3f)
+        .SetTarget(r);
+  }, this);
+  engine::Log::Info("======SetGridDown======");
+}
+
+}  // namespace brelm

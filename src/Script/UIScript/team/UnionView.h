@@ -1,0 +1,47 @@
+#pragma once
+// One view of the team page. Every view follows the page's view index: it listens to
+// UnionController.UnionShowIndex from its first activation and opens or closes itself by
+// comparing its own index with the current one. Canvas-group views fade their group, the
+// others switch their object's active flag.
+//
+// Template fields: "UnionIndex" (int), "ThisCanvasGroup" (canvas group views).
+#include <string>
+
+#include "engine/assets/template.h"
+#include "engine/core/core.h"
+#include "engine/loop/loop.h"
+#include "engine/ui/graphic.h"
+#include "src/app/OnChangeValue.h"
+
+namespace brelm {
+
+class UnionView : public engine::Component, public engine::TemplateFields {
+ public:
+  enum class Kind { Group, Active };
+  enum class Act { None, Open, Close };
+  // What a view of `kind` does when the page's index is `current`: `shown` is alpha 1 (group
+  // views) or the active flag. `reopen` views open on every match (the chat reloads).
+  static Act Decide(Kind kind, int own, int current, bool shown, bool reopen = false);
+
+  int UnionIndex = 0;
+  engine::Handle<engine::CanvasGroup> ThisCanvasGroup;
+
+  void ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) override;
+  // Compares the own index with UnionController.UnionIndex; the argument is not used.
+  virtual void SetUIShow(int index);
+  virtual void OpenUI() = 0;
+  virtual void CloseUI() = 0;
+  // Subscribes once; the page calls it when it is built, so each view closes itself at once.
+  void Subscribe();
+  ~UnionView() override;
+
+ protected:
+  virtual Kind kind() const { return ThisCanvasGroup ? Kind::Group : Kind::Active; }
+  virtual bool reopens() const { return false; }
+  void Awake() override { Subscribe(); }
+  // Group views: alpha 1 and input on / alpha 0 and input off.
+  void ShowGroup(bool on);
+  OnChangeValue<int>::Token token_ = 0;
+};
+
+}  // namespace brelm
