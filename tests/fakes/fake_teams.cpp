@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_teams.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace brelm::fakes {
@@ -82,6 +83,27 @@ std::optional<Reply> HandleTeams(const TeamsWorld& w, int64_t uid, const std::st
     return std::nullopt;
   }
   if (cmd == "TeamService.CreateTeam" || cmd == "TeamService.UpdTeam") return CheckTeamFields(p);
+  if (cmd == "UserService.GetTeamUser") {
+    // In rank order: the details panel numbers the rows and gives the first three medals.
+    const int64_t tid = Int(p, "TeamId");
+    std::vector<const Json*> members;
+    for (const auto& [id, u] : w.users)
+      if (tid != 0 && Int(u, "TeamId") == tid) members.push_back(&u);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const Json* a, const Json* b) { return Int(*a, "Lv", 1) > Int(*b, "Lv", 1); });
+    Json out = Json::array();
+    for (const Json* u : members) out.push_back(*u);
+    return Reply{0, "ok", out.dump(), false};
+  }
+  if (cmd == "TeamChatService.QueryTeamChat") {
+    // Kept oldest first; the game lists the newest first.
+    const int64_t tid = Int(p, "tid");
+    if (tid == 0 || tid != myTeam()) return Refuse(403, "not your team");
+    const auto& list = w.chats[tid];
+    Json out = Json::array();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) out.push_back(*it);
+    return Reply{0, "ok", out.dump(), false};
+  }
   if (cmd == "TeamChatService.SendChatMsg") {
     const int64_t type = Int(p, "type", -1);
     const std::string msg = Str(p, "msg");

@@ -294,6 +294,21 @@ TEST(TeamRules, LogoNumbersAreOneToEight) {
   }
 }
 
+TEST(TeamRules, OtherPlayersTextIsCutWholeCharactersAtATime) {
+  struct Case {
+    std::string text;
+    size_t max;
+    std::string shown;
+  } cases[] = {
+      {std::string(10000, 'W'), 16, std::string(16, 'W') + "…"},
+      {"😀😀😀", 2, "😀😀…"},                 // four-byte characters stay whole
+      {"نجوم الصحراء", 4, "نجوم…"},
+      {"<b>Tea</b>", 24, "<b>Tea</b>"},      // short text unchanged, markup and all
+      {"", 16, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnionView::Shorten(c.text, c.max), c.shown) << c.text.substr(0, 20);
+}
+
 TEST(TeamRules, TheIntroductionArmsOnTheTeamPage) {
   EXPECT_TRUE(UnionAdd::GuideArms(false, 3));
   EXPECT_FALSE(UnionAdd::GuideArms(false, 4));

@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "src/Script/UIScript/team/UITeamEdit.h"
+#include "src/Script/UIScript/team/UnionView.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/GameUtil.h"
 #include "src/app/GlobalUtil.h"
@@ -98,9 +99,9 @@ void UITeamInfo::OnEnter(const Params& param) {
   if (!teamInfo) return;
   const Team& t = *teamInfo;
   if (LogoIcon) GameObjectSp::SetSprite(LogoIcon.Get(), PathUtil::Instance().GetLogoPath(t.icon));
-  Plain(TeamName, t.name);
+  Plain(TeamName, UnionView::Shorten(t.name, UnionView::kTeamNameShown));
   Plain(IDText, "ID:" + std::to_string(t.tid));
-  Plain(DescText, t.desc);
+  Plain(DescText, UnionView::Shorten(t.desc, UnionView::kMessageShown));
   Plain(MemberText, UnionEditController::GetMemberStr(t.member));
   Plain(ScoreText, std::to_string(t.score));
   Plain(StateText, LangController::Convert(t.state ? "开启" : "关闭"));
@@ -143,7 +144,7 @@ void UITeamInfo::FillRow(engine::GameObject* row, const GameUser& user, int inde
   engine::RectTransform* body = row->childCount() > 0 ? row->GetChild(0)->transform() : nullptr;
   if (auto* name = GameObjectSp::Find<engine::Text>(row, "Name")) {
     name->richText = false;
-    name->SetText(user.Name);
+    name->SetText(UnionView::Shorten(user.Name, UnionView::kNameShown));
     // Season-pass holders in gold.
     GameObjectSp::SetFontColor(name, user.IsActivePass ? "#FFCD00" : "#2D4350");
   }

@@ -40,7 +40,7 @@ bool UnionAdd::GuideArms(bool shown, int pageIndex) {
 void UnionAdd::FillRow(engine::GameObject* row, const Team& team) {
   if (auto* icon = GameObjectSp::Find<engine::Image>(row, "Icon"))
     GameObjectSp::SetSprite(icon, PathUtil::Instance().GetLogoPath(team.icon));
-  Plain(row, "NameText", team.name);
+  Plain(row, "NameText", Shorten(team.name, kTeamNameShown));
   if (engine::GameObject* people = GameObjectSp::FindGameObject(row, "People"))
     Plain(people, "Num", UnionEditController::GetMemberStr(team.member));
   if (engine::GameObject* phys = GameObjectSp::FindGameObject(row, "Physical"))
@@ -60,7 +60,7 @@ void UnionAdd::ReadFields(const engine::Json& fields, engine::TemplateContext& c
   ReadPanelButtons<UnionAdd>(fields, ctx, kHandlers, Buttons);
 }
 
-void UnionAdd::Start() { WirePanelButtons<UnionAdd>(this, kHandlers, Buttons, {}); }
+void UnionAdd::Wire() { WirePanelButtons<UnionAdd>(this, kHandlers, Buttons, {}); }
 
 void UnionAdd::OpenUI() {
   if (gameObject()->activeInHierarchy()) engine::StartCoroutine(this, Open());
@@ -68,6 +68,7 @@ void UnionAdd::OpenUI() {
 
 void UnionAdd::CloseUI() {
   engine::StopAllCoroutines(this);
+  Show(CircleCom, false);
   if (Grid) GameObjectSp::DestroyChild(Grid.Get());
   ShowGroup(false);
 }

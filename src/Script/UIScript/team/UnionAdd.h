@@ -37,7 +37,7 @@ class UnionAdd : public UnionView {
   void SetGuide();
 
  protected:
-  void Start() override;
+  void Wire() override;
 
  private:
   engine::Routine Open();

@@ -47,7 +47,7 @@ void UnionCreate::ReadFields(const engine::Json& fields, engine::TemplateContext
   ReadPanelButtons<UnionCreate>(fields, ctx, kHandlers, Buttons);
 }
 
-void UnionCreate::Start() {
+void UnionCreate::Wire() {
   WirePanelButtons<UnionCreate>(this, kHandlers, Buttons, {});
   engine::Handle<UnionCreate> self(this);
   if (EditName)

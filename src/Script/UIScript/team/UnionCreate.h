@@ -48,7 +48,7 @@ class UnionCreate : public UnionView {
   void OnClickClose();
 
  protected:
-  void Start() override;
+  void Wire() override;
 
  private:
   PanelButtonMap Buttons;

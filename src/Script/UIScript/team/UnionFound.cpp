@@ -35,7 +35,7 @@ void UnionFound::ReadFields(const engine::Json& fields, engine::TemplateContext&
   ReadPanelButtons<UnionFound>(fields, ctx, kHandlers, Buttons);
 }
 
-void UnionFound::Start() {
+void UnionFound::Wire() {
   WirePanelButtons<UnionFound>(this, kHandlers, Buttons, {});
   if (FindInput) {
     engine::Handle<UnionFound> self(this);

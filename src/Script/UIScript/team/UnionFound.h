@@ -35,7 +35,7 @@ class UnionFound : public UnionView {
   void ConnectionSet(bool connected);
 
  protected:
-  void Start() override;
+  void Wire() override;
 
  private:
   engine::Routine Open();

@@ -48,6 +48,29 @@ bool IsBlank(const std::string& s) {
 
 }  // namespace
 
+void UnionMassage::MirrorSides(engine::GameObject* item) {
+  for (engine::GameObject* child : item->children()) {
+    engine::RectTransform* r = child->transform();
+    const float minX = r->anchorMin.x, maxX = r->anchorMax.x;
+    r->anchorMin.x = 1 - maxX;
+    r->anchorMax.x = 1 - minX;
+    r->pivot.x = 1 - r->pivot.x;
+    r->anchoredPosition.x = -r->anchoredPosition.x;
+    if (auto* t = child->GetComponent<engine::Text>()) {
+      using A = engine::TextAnchor;
+      switch (t->alignment) {
+        case A::UpperLeft: t->alignment = A::UpperRight; break;
+        case A::UpperRight: t->alignment = A::UpperLeft; break;
+        case A::MiddleLeft: t->alignment = A::MiddleRight; break;
+        case A::MiddleRight: t->alignment = A::MiddleLeft; break;
+        case A::LowerLeft: t->alignment = A::LowerRight; break;
+        case A::LowerRight: t->alignment = A::LowerLeft; break;
+        default: break;
+      }
+    }
+  }
+}
+
 int UnionMassage::GetMasType(int type, int64_t uid, int64_t myUid) {
   const bool mine = uid == myUid;
   if (type == 0) return mine ? kInfoRight : kInfoLeft;
@@ -114,7 +137,7 @@ void UnionMassage::ReadFields(const engine::Json& fields, engine::TemplateContex
   ReadPanelButtons<UnionMassage>(fields, ctx, kHandlers, Buttons);
 }
 
-void UnionMassage::Start() {
+void UnionMassage::Wire() {
   WirePanelButtons<UnionMassage>(this, kHandlers, Buttons, {});
   if (MsgInput) {
     engine::Handle<UnionMassage> self(this);
@@ -132,11 +155,14 @@ void UnionMassage::SetUIShow(int index) {
 
 void UnionMassage::OpenUI() {
   engine::StopAllCoroutines(this);
+  building_ = false;
   if (gameObject()->activeInHierarchy()) engine::StartCoroutine(this, Open());
 }
 
 void UnionMassage::CloseUI() {
   engine::StopAllCoroutines(this);
+  building_ = false;
+  Show(CircleCom, false);
   if (Grid) GameObjectSp::DestroyChild(Grid.Get());
   ShowGroup(false);
 }
@@ -149,6 +175,7 @@ engine::Routine UnionMassage::Open() {
   Show(InfoBtn, false);
   Show(CircleCom, true);
   ShowGroup(true);
+  sent_.clear();
   engine::Handle<UnionMassage> self(this);
   UnionController::Instance().GetCurTeam([self](const Team* team) {
     UnionMassage* m = self.Get();
@@ -158,13 +185,18 @@ engine::Routine UnionMassage::Open() {
     if (m->UnionInfo) {
       if (auto* logo = GameObjectSp::Find<engine::Image>(m->UnionInfo.Get(), "Logo"))
         GameObjectSp::SetSprite(logo, PathUtil::Instance().GetLogoPath(team->icon));
-      SetPlain(m->UnionInfo.Get(), "Name", team->name);
+      SetPlain(m->UnionInfo.Get(), "Name", Shorten(team->name, kTeamNameShown));
     }
     engine::Log::Info("RefreshInfo：" + team->icon + ":" + team->name);
     UnionCnfController::Instance().TeameChat([self](const std::vector<TeamChat>& list) {
       UnionMassage* v = self.Get();
       if (!v) return;
       v->Chats = list;
+      for (const TeamChat& mine : v->sent_) {
+        bool listed = false;
+        for (const TeamChat& c : list) listed = listed || c.id == mine.id;
+        if (!listed) v->Chats.insert(v->Chats.begin(), mine);
+      }
       engine::Log::Info("UnionCnfController.Instance.GetTeamChats:进入");
       Show(v->Connection, false);
       Show(v->UnionInfo, true);
@@ -178,12 +210,14 @@ engine::Routine UnionMassage::Open() {
 }
 
 engine::Routine UnionMassage::Build() {
+  building_ = true;
   co_await engine::WaitFixedStep{};
   if (Grid) GameObjectSp::DestroyChild(Grid.Get());
   co_await engine::WaitFixedStep{};
   co_await engine::WaitEndOfFrame{};
   const int64_t me = GameUserService::Instance().Uid();
   for (const TeamChat& c : Chats) MakeEntry(c, GetMasType(c.type, c.uid, me), false);
+  building_ = false;
   co_await engine::WaitEndOfFrame{};
   ScrollToNewest();
 }
@@ -202,27 +236,29 @@ engine::GameObject* UnionMassage::MakeEntry(const TeamChat& chat, int kind, bool
   if (first) item->SetAsFirstSibling();
   item->SetActive(true);
   item->transform()->localScale = {1, 1, 1};
+  // Right-to-left languages read the chat mirrored: the player's own entries on the left.
+  if (LangController::IsRightToLeft(LangController::NowLanguage)) MirrorSides(item);
   LangController::SetUILang(item);
   if (kind == kInfoLeft || kind == kInfoRight) {
     FillInfo(item, chat);
   } else if (kind == kPhyLeft || kind == kPhyRight) {
     FillPhysical(item, chat);
   } else {
-    SetPlain(item, "Content", chat.msg);
+    SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
   }
   return item;
 }
 
 void UnionMassage::FillInfo(engine::GameObject* item, const TeamChat& chat) {
-  SetPlain(item, "Name", chat.nickName);
-  SetPlain(item, "Content", chat.msg);
+  SetPlain(item, "Name", Shorten(chat.nickName, kNameShown));
+  SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
   auto* rt = item->transform();
   rt->sizeDelta.y = EntryHeight(chat.msg);
   SetPlain(item, "Time", TimeText(chat, TimeUtil::NowNetTime));
 }
 
 void UnionMassage::FillPhysical(engine::GameObject* item, const TeamChat& chat) {
-  SetPlain(item, "Name", chat.nickName);
+  SetPlain(item, "Name", Shorten(chat.nickName, kNameShown));
   if (auto* b = GameObjectSp::Find<engine::Button>(item, "HelpBtn")) b->onClick.RemoveAllListeners();
   if (chat.TimeUnreadable)
     engine::Log::Error("InitPhysicalItem: the time of chat entry " + chat.id +
@@ -317,10 +353,12 @@ void UnionMassage::SendMsg(const std::string& msg, int type) {
     if (!m) return;
     engine::Log::Info("RequestPhysical:" + entry->id);
     m->Chats.insert(m->Chats.begin(), *entry);
+    m->sent_.push_back(*entry);
     if (TeamService::Instance().chats) TeamService::Instance().chats->insert(TeamService::Instance().chats->begin(), *entry);
     if (type == 1 && !entry->TimeUnreadable) UnionController::Instance().RefreshEnergy.Invoke(entry->Time.Date());
+    // A rebuild under way draws it from Chats; drawing it here too would show it twice.
     engine::GameObject* item =
-        m->MakeEntry(*entry, type == 1 ? kPhyRight : kInfoRight, true);
+        m->building_ ? nullptr : m->MakeEntry(*entry, type == 1 ? kPhyRight : kInfoRight, true);
     if (item) {
       auto* rt = item->transform();
       rt->pivot = {1, 0};

@@ -40,6 +40,8 @@ class UnionMassage : public UnionView {
   // "HH:mm" on the same calendar day as `now`, else the short date "M/d/yyyy"; one form in every
   // language.
   static std::string TimeText(const TeamChat& chat, DateTime now);
+  // Swaps the sides of an entry's parts, for right-to-left languages.
+  static void MirrorSides(engine::GameObject* item);
 
   engine::Handle<engine::RectTransform> Grid;
   engine::Handle<engine::ScrollRect> scroll;
@@ -66,7 +68,7 @@ class UnionMassage : public UnionView {
 
  protected:
   bool reopens() const override { return true; }
-  void Start() override;
+  void Wire() override;
 
  private:
   engine::Routine Open();
@@ -79,6 +81,9 @@ class UnionMassage : public UnionView {
   void ScrollToNewest();
   PanelButtonMap Buttons;
   bool helping_ = false;
+  bool building_ = false;  // a rebuild from Chats is under way
+  // Entries sent since this opening began: a list that arrives after them still shows them.
+  std::vector<TeamChat> sent_;
 };
 
 }  // namespace brelm

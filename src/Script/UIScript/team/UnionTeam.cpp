@@ -15,7 +15,7 @@ void UnionTeam::ReadFields(const engine::Json& fields, engine::TemplateContext& 
   ReadPanelButtons<UnionTeam>(fields, ctx, kHandlers, Buttons);
 }
 
-void UnionTeam::Start() { WirePanelButtons<UnionTeam>(this, kHandlers, Buttons, {}); }
+void UnionTeam::Wire() { WirePanelButtons<UnionTeam>(this, kHandlers, Buttons, {}); }
 void UnionTeam::OnClickClose() { UnionController::Instance().SetUnionShowIndex(UnionController::kMassage); }
 void UnionTeam::OnClickLeave() { UnionController::Instance().OtherLeaveUnion({}); }
 

@@ -20,7 +20,7 @@ class UnionTeam : public UnionView {
   void OnClickLeave();
 
  protected:
-  void Start() override;
+  void Wire() override;
 
  private:
   PanelButtonMap Buttons;

@@ -9,6 +9,16 @@ UnionView::Act UnionView::Decide(Kind kind, int own, int current, bool shown, bo
   return shown ? Act::Close : Act::None;
 }
 
+std::string UnionView::Shorten(const std::string& text, size_t max) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (n == max) return text.substr(0, i) + "…";
+    ++n;
+  }
+  return text;
+}
+
 void UnionView::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
   using engine::TemplateContext;
   const engine::Json& idx = TemplateContext::Field(fields, "UnionIndex");

@@ -23,6 +23,10 @@ class UnionView : public engine::Component, public engine::TemplateFields {
   // views) or the active flag. `reopen` views open on every match (the chat reloads).
   static Act Decide(Kind kind, int own, int current, bool shown, bool reopen = false);
 
+  // Other players' text as a list shows it: at most `max` code points, "…" after a cut.
+  static std::string Shorten(const std::string& text, size_t max);
+  static constexpr size_t kNameShown = 16, kTeamNameShown = 24, kMessageShown = 300;
+
   int UnionIndex = 0;
   engine::Handle<engine::CanvasGroup> ThisCanvasGroup;
 
@@ -38,7 +42,13 @@ class UnionView : public engine::Component, public engine::TemplateFields {
  protected:
   virtual Kind kind() const { return ThisCanvasGroup ? Kind::Group : Kind::Active; }
   virtual bool reopens() const { return false; }
-  void Awake() override { Subscribe(); }
+  // Buttons and fields are wired when the view wakes: a view closes itself at once, before a
+  // first Start would run.
+  void Awake() override {
+    Wire();
+    Subscribe();
+  }
+  virtual void Wire() {}
   // Group views: alpha 1 and input on / alpha 0 and input off.
   void ShowGroup(bool on);
   OnChangeValue<int>::Token token_ = 0;
