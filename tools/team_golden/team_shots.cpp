@@ -139,7 +139,7 @@ engine::Bitmap RenderTeamShot(const TeamShot& shot, const std::string& work_dir)
     } else if (member) {
       if (!Until([] {
             auto* m = View<UnionMassage>();
-            return m && GroupShown(m->ThisCanvasGroup.Get()) && m->Grid && m->Grid->gameObject()->childCount() == 7;
+            return m && GroupShown(m->ThisCanvasGroup.Get()) && m->Chats.size() == 7 && m->DrawnRow(0);
           }))
         return false;
       if (shot.scene == "info") {

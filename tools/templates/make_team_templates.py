@@ -71,8 +71,12 @@ def input_box(name, r, prompt, limit, multi=False, size=46):
     ])
 
 
-def scroll_list(name, r, spacing, reverse=False, page=True):
+def scroll_list(name, r, spacing, page=True, layout=True):
     grid_rect = rect((0, 1), (1, 1), size=(0, 0), pivot=(0.5, 1))
+    if not layout:  # the view places (and recycles) its rows itself
+        return node(name, r, [{"type": "RectMask2D"}, image(TEX + "white.png", color="#FFFFFF00", raycast=True),
+                              {"type": "CustomScrollRect", "content": "Grid", "horizontal": False,
+                               "movementType": "Elastic"}], [node("Grid", grid_rect)])
     return node(name, r, [{"type": "RectMask2D"}, image(TEX + "white.png", color="#FFFFFF00", raycast=True),
                           # A sideways swipe on a page's list still turns the pages.
                           {"type": "CustomScrollRect" if page else "ScrollRect", "content": "Grid",
@@ -82,7 +86,7 @@ def scroll_list(name, r, spacing, reverse=False, page=True):
                "padding": [0, 0, 16, 16],
                "childAlignment": "UpperCenter", "childControlWidth": False,
                "childControlHeight": False, "childForceExpandWidth": False,
-               "childForceExpandHeight": False, "reverseArrangement": reverse},
+               "childForceExpandHeight": False},
               {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}])])
 
 
@@ -320,7 +324,7 @@ def chat_view():
         "Buttons": {"RequestPhysical": "Bottom/PhyBtn", "OnClickDetails": "UnionInfo/InfoBtn"}}, [
         head,
         # Newest first: the first entry sits at the bottom, where scroll position 0 is.
-        scroll_list("Chat", rect((0, 0), (1, 1), pos=(0, 20), size=(0, -320)), 12, reverse=True),
+        scroll_list("Chat", rect((0, 0), (1, 1), pos=(0, 20), size=(0, -320)), 12, layout=False),
         send_bar,
         chat_entry("InfoItemLeft", False), chat_entry("InfoItemRight", True), tips_entry(),
         request_entry("PhyItemLeft", False), request_entry("PhyItemRight", True),

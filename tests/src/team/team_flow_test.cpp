@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <optional>
 #include <thread>
 
 #include "src/Script/UIScript/team/UITeamInfo.h"
@@ -126,13 +127,13 @@ TEST(TeamFlow, CreateFindJoinChatHelpAndLeave) {
     EXPECT_EQ(chat->CurTeam.name, name);
 
     Type(chat->MsgInput.Get(), "", "", "你好 <b>team</b>");
-    ASSERT_TRUE(Net([&] { return Rows(chat->Grid.Get()) == 1; }));
+    ASSERT_TRUE(Net([&] { return chat->Chats.size() == 1 && chat->DrawnRow(0); }));
     ButtonIn(chat->gameObject(), "PhyBtn")->onClick.Invoke();
-    ASSERT_TRUE(Net([&] { return Rows(chat->Grid.Get()) == 2; }));
+    ASSERT_TRUE(Net([&] { return chat->Chats.size() == 2 && chat->DrawnRow(0); }));
     EXPECT_FALSE(UnionController::Instance().IsRefreshEnergy);  // the cooldown runs
     chat->RequestPhysical();  // during the cooldown: nothing is sent
     engine::Loop::Get().Advance(1.0);
-    EXPECT_EQ(Rows(chat->Grid.Get()), 2u);
+    EXPECT_EQ(chat->Chats.size(), 2u);
   });
   const int64_t uidA = UidOf(backend, "TeamService.CreateTeam");
   ASSERT_GT(uidA, 0);
@@ -157,11 +158,11 @@ TEST(TeamFlow, CreateFindJoinChatHelpAndLeave) {
     ASSERT_TRUE(Net([&] { return Rows(found->Grid.Get()) == 1; }));
     ButtonIn(found->Grid->gameObject()->GetChild(0), "JoinBtn")->onClick.Invoke();
     UnionMassage* chat = View<UnionMassage>();
-    ASSERT_TRUE(Net([&] { return Shown(chat) && Rows(chat->Grid.Get()) == 2; }));
+    ASSERT_TRUE(Net([&] { return Shown(chat) && chat->Chats.size() == 2 && chat->DrawnRow(1); }));
     EXPECT_EQ(user.TeamId(), tid);
     // Newest first: A's request, then A's message, drawn as typed.
-    engine::GameObject* request = chat->Grid->gameObject()->GetChild(0);
-    engine::GameObject* message = chat->Grid->gameObject()->GetChild(1);
+    engine::GameObject* request = chat->DrawnRow(0);
+    engine::GameObject* message = chat->DrawnRow(1);
     auto* content = message->FindDeep("Content")->GetComponent<engine::Text>();
     EXPECT_FALSE(content->richText);
     EXPECT_EQ(content->text(), "你好 <b>team</b>");
@@ -173,7 +174,7 @@ TEST(TeamFlow, CreateFindJoinChatHelpAndLeave) {
       return request->FindDeep("ProText")->GetComponent<engine::Text>()->text() == "1/5";
     }));
     Type(chat->MsgInput.Get(), "", "", "Hi from B 😀");
-    ASSERT_TRUE(Net([&] { return Rows(chat->Grid.Get()) == 3; }));
+    ASSERT_TRUE(Net([&] { return chat->Chats.size() == 3 && chat->DrawnRow(0); }));
   });
 
   // Counted here: the server runs in this process, each player in its own.
@@ -183,10 +184,10 @@ TEST(TeamFlow, CreateFindJoinChatHelpAndLeave) {
   OnHome(a, [&] {
     TurnTo(UnionController::kTeamPage);
     UnionMassage* chat = View<UnionMassage>();
-    ASSERT_TRUE(Net([&] { return Shown(chat) && Rows(chat->Grid.Get()) == 3; }));
-    engine::GameObject* newest = chat->Grid->gameObject()->GetChild(0);
+    ASSERT_TRUE(Net([&] { return Shown(chat) && chat->Chats.size() == 3 && chat->DrawnRow(1); }));
+    engine::GameObject* newest = chat->DrawnRow(0);
     EXPECT_EQ(newest->FindDeep("Content")->GetComponent<engine::Text>()->text(), "Hi from B 😀");
-    engine::GameObject* request = chat->Grid->gameObject()->GetChild(1);
+    engine::GameObject* request = chat->DrawnRow(1);
     EXPECT_EQ(request->FindDeep("ProText")->GetComponent<engine::Text>()->text(), "1/5");
     chat->OnClickDetails();
     ASSERT_TRUE(Net([] { return testing::PanelReady("UITeamInfo"); }));
@@ -200,6 +201,68 @@ TEST(TeamFlow, CreateFindJoinChatHelpAndLeave) {
   });
   EXPECT_EQ(backend.User(uidA)->value("TeamId", int64_t(-1)), 0);
   EXPECT_EQ(backend.Team(tid)->value("member", 0), 1);  // B stays, and leads now
+}
+
+}  // namespace
+}  // namespace brelm
+
+namespace brelm {
+namespace {
+
+// A long chat from a careless server: three hundred entries, one that is no entry at all, one
+// with fields of the wrong kind and a request whose time reads as nothing.
+std::string LongChat() {
+  Json list = Json::array();
+  list.push_back(Json{{"id", "new"}, {"type", 0}, {"uid", 5}, {"nickName", std::string(10000, 'N')},
+                      {"msg", "مرحبا 😀 <b>x</b>"}, {"createTime", "2026-12-27 09:00:00"}});
+  list.push_back(Json{{"id", "odd"}, {"type", 1}, {"uid", 5}, {"nickName", "Bo"}, {"helpUid", "[]"},
+                      {"createTime", "27.12.2026 9:00"}});
+  list.push_back(7);
+  list.push_back(Json{{"id", "bad"}, {"type", "text"}, {"uid", "five"}, {"msg", 12}});
+  for (int i = 0; i < 297; ++i)
+    list.push_back(Json{{"id", "m" + std::to_string(i)}, {"type", 0}, {"uid", 5}, {"nickName", "Bo"},
+                        {"msg", "message " + std::to_string(i)}, {"createTime", "2026-12-26 10:00:00"}});
+  return list.dump();
+}
+
+TEST(TeamFlow, AChatOfHundredsDrawsAScreenfulAndKeepsWhatReads) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  fakes::FakeBackend backend;
+  ASSERT_TRUE(backend.Start());
+  backend.SetSchedule(Json::array());
+  backend.AddTeam(Json{{"tid", 800}, {"leadId", 5}, {"icon", "2"}, {"name", "Long"}, {"state", true},
+                       {"levelLimit", 1}, {"member", 2}});
+  const std::string chat_list = LongChat();
+  backend.SetScript("TeamChatService.QueryTeamChat", [chat_list](int64_t, const Json&) {
+    return std::optional<fakes::FakeBackend::Reply>(fakes::FakeBackend::Reply{0, "ok", chat_list, false});
+  });
+  Boot boot{FreshDir("team_long"), "zh_CN.UTF-8", backend.Endpoint()};
+  OnHome(boot, [&] {
+    GameUserService::Instance().SetLv(40);
+    GameUserService::Instance().SetTeamId(800);
+    ActivityService::Instance().SetIsGuideTeams(true);
+    TurnTo(UnionController::kTeamPage);
+    UnionMassage* chat = View<UnionMassage>();
+    ASSERT_TRUE(Net([&] { return Shown(chat) && chat->Chats.size() == 300 && chat->DrawnRow(0); }));
+    EXPECT_LT(chat->DrawnRows(), 15u);
+    EXPECT_LT(chat->Grid->gameObject()->childCount(), 30u);
+    // The unreadable time shows its request as expired; the entries after it are all there.
+    engine::GameObject* odd = chat->DrawnRow(1);
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->FindDeep("HelpText")->GetComponent<engine::Text>()->text(), "已过期");
+    auto* name = chat->DrawnRow(0)->FindDeep("Name")->GetComponent<engine::Text>();
+    EXPECT_LT(name->text().size(), 40u);  // ten thousand letters are cut for the row
+    // To the oldest entry and back.
+    chat->scroll->SetVerticalNormalizedPosition(1);
+    engine::Loop::Get().Advance(0.2);
+    ASSERT_NE(chat->DrawnRow(299), nullptr);
+    EXPECT_EQ(chat->DrawnRow(0), nullptr);
+    EXPECT_EQ(chat->DrawnRow(299)->FindDeep("Content")->GetComponent<engine::Text>()->text(), "message 296");
+    EXPECT_LT(chat->Grid->gameObject()->childCount(), 30u);
+    chat->scroll->SetVerticalNormalizedPosition(0);
+    engine::Loop::Get().Advance(0.2);
+    EXPECT_NE(chat->DrawnRow(0), nullptr);
+  });
 }
 
 }  // namespace

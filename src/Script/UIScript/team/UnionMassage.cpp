@@ -1,5 +1,6 @@
 #include "src/Script/UIScript/team/UnionMassage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -146,6 +147,12 @@ void UnionMassage::Wire() {
     });
   }
   UnionController::Instance().LeaveTeamCall.Add([] {});
+  if (scroll) {
+    engine::Handle<UnionMassage> self(this);
+    scroll->onValueChanged.AddListener([self](engine::Vec2) {
+      if (UnionMassage* m = self.Get()) m->RefreshVisible();
+    });
+  }
 }
 
 void UnionMassage::SetUIShow(int index) {
@@ -163,7 +170,7 @@ void UnionMassage::CloseUI() {
   engine::StopAllCoroutines(this);
   building_ = false;
   Show(CircleCom, false);
-  if (Grid) GameObjectSp::DestroyChild(Grid.Get());
+  ClearEntries();
   ShowGroup(false);
 }
 
@@ -212,33 +219,155 @@ engine::Routine UnionMassage::Open() {
 engine::Routine UnionMassage::Build() {
   building_ = true;
   co_await engine::WaitFixedStep{};
-  if (Grid) GameObjectSp::DestroyChild(Grid.Get());
+  ClearEntries();
   co_await engine::WaitFixedStep{};
   co_await engine::WaitEndOfFrame{};
+  // The newest own request (list order) starts the cooldown display, drawn or not.
   const int64_t me = GameUserService::Instance().Uid();
-  for (const TeamChat& c : Chats) MakeEntry(c, GetMasType(c.type, c.uid, me), false);
+  UnionController& u = UnionController::Instance();
+  for (const TeamChat& c : Chats) {
+    if (c.type != 1 || c.uid != me) continue;
+    if (u.IsRefreshEnergy && !c.TimeUnreadable) u.RefreshEnergy.Invoke(c.Time.Date());
+    break;
+  }
+  Relayout();
   building_ = false;
   co_await engine::WaitEndOfFrame{};
   ScrollToNewest();
 }
 
-engine::GameObject* UnionMassage::MakeEntry(const TeamChat& chat, int kind, bool first) {
-  engine::GameObject* tpl = nullptr;
-  switch (kind) {
-    case kInfoLeft: tpl = InfoItemLeft.Get(); break;
-    case kInfoRight: tpl = InfoItemRight.Get(); break;
-    case kPhyLeft: tpl = PhyItemLeft.Get(); break;
-    case kPhyRight: tpl = PhyItemRight.Get(); break;
-    default: tpl = TipsItem.Get(); break;
+std::vector<float> UnionMassage::EntryTops(const std::vector<float>& heights, float spacing, float padTop,
+                                           float padBottom, float& total) {
+  // Index 0 is the newest and sits at the bottom; tops are measured down from the list's top.
+  std::vector<float> tops(heights.size());
+  float y = padTop;
+  for (size_t k = heights.size(); k-- > 0;) {
+    tops[k] = y;
+    y += heights[k] + (k > 0 ? spacing : 0);
   }
+  total = y + padBottom;
+  return tops;
+}
+
+std::vector<int> UnionMassage::VisibleEntries(const std::vector<float>& tops, const std::vector<float>& heights,
+                                              float from, float to) {
+  std::vector<int> out;
+  for (size_t i = 0; i < tops.size(); ++i)
+    if (tops[i] < to && tops[i] + heights[i] > from) out.push_back(int(i));
+  return out;
+}
+
+float UnionMassage::HeightOf(const TeamChat& chat) const {
+  const int kind = GetMasType(chat.type, chat.uid, GameUserService::Instance().Uid());
+  if (kind == kInfoLeft || kind == kInfoRight) return EntryHeight(chat.msg);
+  engine::GameObject* tpl = Template(kind);
+  return tpl ? tpl->transform()->sizeDelta.y : 0;
+}
+
+engine::GameObject* UnionMassage::Template(int kind) const {
+  switch (kind) {
+    case kInfoLeft: return InfoItemLeft.Get();
+    case kInfoRight: return InfoItemRight.Get();
+    case kPhyLeft: return PhyItemLeft.Get();
+    case kPhyRight: return PhyItemRight.Get();
+    default: return TipsItem.Get();
+  }
+}
+
+engine::GameObject* UnionMassage::DrawnRow(int index) const {
+  auto it = live_.find(index);
+  return it == live_.end() ? nullptr : it->second.obj.Get();
+}
+
+void UnionMassage::ClearEntries() {
+  for (auto& [index, live] : live_)
+    if (engine::GameObject* o = live.obj.Get()) engine::Destroy(o);
+  live_.clear();
+  for (auto& pool : pools_) {
+    for (auto& h : pool)
+      if (engine::GameObject* o = h.Get()) engine::Destroy(o);
+    pool.clear();
+  }
+  if (Grid) GameObjectSp::DestroyChild(Grid.Get());
+}
+
+void UnionMassage::Relayout() {
+  heights_.clear();
+  for (const TeamChat& c : Chats) heights_.push_back(HeightOf(c));
+  float total = 0;
+  tops_ = EntryTops(heights_, kSpacing, kPadTop, kPadBottom, total);
+  if (Grid) Grid->sizeDelta.y = total;
+  // Every drawn entry may now stand for another index: draw again.
+  for (auto& [index, live] : live_) Release(live);
+  live_.clear();
+  RefreshVisible();
+}
+
+void UnionMassage::Release(const Live& live) {
+  engine::GameObject* o = live.obj.Get();
+  if (!o) return;
+  engine::Tweens::Kill(o->transform());
+  o->SetActive(false);
+  pools_[live.kind].push_back(live.obj);
+}
+
+void UnionMassage::RefreshVisible() {
+  if (!Grid || !scroll) return;
+  engine::RectTransform* view = scroll->viewport ? scroll->viewport.Get() : scroll->transform();
+  const float from = Grid->anchoredPosition.y - kDrawMargin;
+  const float to = Grid->anchoredPosition.y + view->rect().height + kDrawMargin;
+  std::vector<int> want = VisibleEntries(tops_, heights_, from, to);
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (std::find(want.begin(), want.end(), it->first) == want.end()) {
+      Release(it->second);
+      it = live_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int64_t me = GameUserService::Instance().Uid();
+  for (int i : want) {
+    if (live_.count(i) || i >= int(Chats.size())) continue;
+    const int kind = GetMasType(Chats[i].type, Chats[i].uid, me);
+    engine::GameObject* item = Take(kind);
+    if (!item) continue;
+    Fill(item, Chats[i], kind);
+    Place(item, i);
+    live_[i] = {engine::Handle<engine::GameObject>(item), kind};
+  }
+}
+
+engine::GameObject* UnionMassage::Take(int kind) {
+  auto& pool = pools_[kind];
+  while (!pool.empty()) {
+    engine::GameObject* o = pool.back().Get();
+    pool.pop_back();
+    if (o) {
+      o->SetActive(true);
+      return o;
+    }
+  }
+  engine::GameObject* tpl = Template(kind);
   if (!tpl || !Grid) return nullptr;
   engine::GameObject* item = engine::Instantiate(tpl, Grid->gameObject());
-  if (first) item->SetAsFirstSibling();
   item->SetActive(true);
-  item->transform()->localScale = {1, 1, 1};
   // Right-to-left languages read the chat mirrored: the player's own entries on the left.
   if (LangController::IsRightToLeft(LangController::NowLanguage)) MirrorSides(item);
   LangController::SetUILang(item);
+  return item;
+}
+
+void UnionMassage::Place(engine::GameObject* item, int index) {
+  engine::RectTransform* rt = item->transform();
+  rt->anchorMin = {0.5f, 1};
+  rt->anchorMax = {0.5f, 1};
+  rt->sizeDelta.y = heights_[index];
+  rt->anchoredPosition = {(rt->pivot.x - 0.5f) * rt->sizeDelta.x, -tops_[index] - (1 - rt->pivot.y) * heights_[index]};
+  rt->localScale = {1, 1, 1};
+  rt->MarkChanged();
+}
+
+void UnionMassage::Fill(engine::GameObject* item, const TeamChat& chat, int kind) {
   if (kind == kInfoLeft || kind == kInfoRight) {
     FillInfo(item, chat);
   } else if (kind == kPhyLeft || kind == kPhyRight) {
@@ -246,14 +375,11 @@ engine::GameObject* UnionMassage::MakeEntry(const TeamChat& chat, int kind, bool
   } else {
     SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
   }
-  return item;
 }
 
 void UnionMassage::FillInfo(engine::GameObject* item, const TeamChat& chat) {
   SetPlain(item, "Name", Shorten(chat.nickName, kNameShown));
   SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
-  auto* rt = item->transform();
-  rt->sizeDelta.y = EntryHeight(chat.msg);
   SetPlain(item, "Time", TimeText(chat, TimeUtil::NowNetTime));
 }
 
@@ -264,9 +390,6 @@ void UnionMassage::FillPhysical(engine::GameObject* item, const TeamChat& chat) 
     engine::Log::Error("InitPhysicalItem: the time of chat entry " + chat.id +
                        " does not read; shown as expired");
   DrawHelp(item, chat, int(chat.helpId.size()));
-  UnionController& u = UnionController::Instance();
-  if (chat.uid == GameUserService::Instance().Uid() && u.IsRefreshEnergy && !chat.TimeUnreadable)
-    u.RefreshEnergy.Invoke(chat.Time.Date());
 }
 
 void UnionMassage::DrawHelp(engine::GameObject* item, const TeamChat& chat, int helps) {
@@ -297,12 +420,13 @@ void UnionMassage::DrawHelp(engine::GameObject* item, const TeamChat& chat, int 
 }
 
 void UnionMassage::OnHelp(engine::Handle<engine::GameObject> item, TeamChat chat) {
+  (void)item;
   if (helping_) return;  // one help at a time; the first answer decides
   helping_ = true;
   UIMananger::Instance().Show<UIWait>();
   engine::Log::Info("开始帮助体力");
   engine::Handle<UnionMassage> self(this);
-  TeamService::Instance().AddHelp(chat.id, [self, item, chat](bool ok) {
+  TeamService::Instance().AddHelp(chat.id, [self, chat](bool ok) {
     UIMananger::Instance().Hide<UIWait>();
     UnionMassage* m = self.Get();
     if (m) m->helping_ = false;
@@ -311,13 +435,16 @@ void UnionMassage::OnHelp(engine::Handle<engine::GameObject> item, TeamChat chat
       return;
     }
     engine::Log::Info("帮助体力成功");
-    engine::GameObject* row = item.Get();
-    if (!m || !row) return;
-    if (auto* b = GameObjectSp::Find<engine::Button>(row, "HelpBtn")) b->onClick.RemoveAllListeners();
-    TeamChat helped = chat;
-    helped.helpId.push_back(GameUserService::Instance().Uid());
-    m->DrawHelp(row, helped, int(chat.helpId.size()) + 1);
-    if (auto* b = GameObjectSp::Find<engine::Button>(row, "HelpBtn")) b->onClick.RemoveAllListeners();
+    if (!m) return;
+    // The drawn rows are recycled, so the help is kept with the entry itself: the row that shows
+    // it now, and any row that shows it later, counts it.
+    for (size_t i = 0; i < m->Chats.size(); ++i) {
+      if (m->Chats[i].id != chat.id) continue;
+      m->Chats[i].helpId.push_back(GameUserService::Instance().Uid());
+      auto live = m->live_.find(int(i));
+      if (live != m->live_.end())
+        if (engine::GameObject* row = live->second.obj.Get()) m->FillPhysical(row, m->Chats[i]);
+    }
     ComUtil::Tips("完成", 0.8f);
   });
 }
@@ -356,16 +483,21 @@ void UnionMassage::SendMsg(const std::string& msg, int type) {
     m->sent_.push_back(*entry);
     if (TeamService::Instance().chats) TeamService::Instance().chats->insert(TeamService::Instance().chats->begin(), *entry);
     if (type == 1 && !entry->TimeUnreadable) UnionController::Instance().RefreshEnergy.Invoke(entry->Time.Date());
-    // A rebuild under way draws it from Chats; drawing it here too would show it twice.
-    engine::GameObject* item =
-        m->building_ ? nullptr : m->MakeEntry(*entry, type == 1 ? kPhyRight : kInfoRight, true);
-    if (item) {
-      auto* rt = item->transform();
-      rt->pivot = {1, 0};
-      rt->localScale = {0, 0, 1};
-      engine::Tweens::Scale(rt, {1, 1, 0}, m->AddItemTime);
-    }
+    // A rebuild under way draws it from Chats.
+    if (m->building_) return;
+    m->Relayout();
     m->ScrollToNewest();
+    auto live = m->live_.find(0);
+    if (live != m->live_.end()) {
+      if (engine::GameObject* item = live->second.obj.Get()) {
+        // It grows from its bottom right corner.
+        auto* rt = item->transform();
+        rt->pivot = {1, 0};
+        m->Place(item, 0);
+        rt->localScale = {0, 0, 1};
+        engine::Tweens::Scale(rt, {1, 1, 0}, m->AddItemTime);
+      }
+    }
   });
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The team page's chat view: the members' messages, notices and energy requests, newest first;
 // sending text, asking the team for energy and helping team mates' requests. Names and messages
-// are other players' text and are drawn plain, never as markup.
+// are other players' text and are drawn plain, never as markup. Hundreds of entries cost a
+// screenful of rows: rows are recycled as the list scrolls.
 //
 // Template fields: those of UnionView, and "Grid", "scroll", "InfoItemLeft", "InfoItemRight",
 // "TipsItem", "PhyItemLeft", "PhyItemRight" (entry templates), "MsgInput", "UnionInfo",
 // "CircleCom", "Connection", "InfoBtn", "PhyBtn", "Buttons" ({"RequestPhysical": path,
 // "OnClickDetails": path}).
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,15 @@ class UnionMassage : public UnionView {
   // "HH:mm" on the same calendar day as `now`, else the short date "M/d/yyyy"; one form in every
   // language.
   static std::string TimeText(const TeamChat& chat, DateTime now);
+  // The list's rows are recycled: only the entries near the view are drawn. Entry k's top,
+  // measured down from the list's top, with index 0 (the newest) at the bottom; `total` is the
+  // list's height.
+  static std::vector<float> EntryTops(const std::vector<float>& heights, float spacing, float padTop,
+                                      float padBottom, float& total);
+  // The entries that reach into [from, to] (distances down from the list's top).
+  static std::vector<int> VisibleEntries(const std::vector<float>& tops, const std::vector<float>& heights,
+                                         float from, float to);
+  static constexpr float kSpacing = 12, kPadTop = 16, kPadBottom = 16, kDrawMargin = 300;
   // Swaps the sides of an entry's parts, for right-to-left languages.
   static void MirrorSides(engine::GameObject* item);
 
@@ -65,6 +76,9 @@ class UnionMassage : public UnionView {
   void OnClickMsgBtn() {}
   void OnEditMsg(const std::string& text);
   void SendMsg(const std::string& msg, int type);
+  // The row drawn for entry `index` of Chats now, or null (out of view or not yet built).
+  engine::GameObject* DrawnRow(int index) const;
+  size_t DrawnRows() const { return live_.size(); }
 
  protected:
   bool reopens() const override { return true; }
@@ -73,7 +87,19 @@ class UnionMassage : public UnionView {
  private:
   engine::Routine Open();
   engine::Routine Build();
-  engine::GameObject* MakeEntry(const TeamChat& chat, int kind, bool first);
+  struct Live {
+    engine::Handle<engine::GameObject> obj;
+    int kind = 0;
+  };
+  float HeightOf(const TeamChat& chat) const;
+  engine::GameObject* Template(int kind) const;
+  void ClearEntries();
+  void Relayout();
+  void RefreshVisible();
+  void Release(const Live& live);
+  engine::GameObject* Take(int kind);
+  void Place(engine::GameObject* item, int index);
+  void Fill(engine::GameObject* item, const TeamChat& chat, int kind);
   void FillInfo(engine::GameObject* item, const TeamChat& chat);
   void FillPhysical(engine::GameObject* item, const TeamChat& chat);
   void DrawHelp(engine::GameObject* item, const TeamChat& chat, int helps);
@@ -84,6 +110,9 @@ class UnionMassage : public UnionView {
   bool building_ = false;  // a rebuild from Chats is under way
   // Entries sent since this opening began: a list that arrives after them still shows them.
   std::vector<TeamChat> sent_;
+  std::vector<float> heights_, tops_;
+  std::map<int, Live> live_;  // index in Chats -> its drawn row
+  std::vector<engine::Handle<engine::GameObject>> pools_[5];
 };
 
 }  // namespace brelm
