@@ -167,10 +167,16 @@ def switch_row(name, y, label, children):
     ] + children)
 
 
+def renamed(n, name):
+    n["name"] = name
+    return n
+
+
 def form_children(title, save_label, create=False):
+    # The page's parts are always in the tree: their names stay clear of the panels' own.
     kids = [
         header(title),
-        close_button(),
+        renamed(close_button(), "CreateCloseBtn") if create else close_button(),
         node("LogoIcon", rect((0.5, 1), (0.5, 1), pos=(-270, -300), size=(200, 200)), [image(LOGO1, preserveAspect=True)]),
         label_button("LogoBtn", rect((0.5, 1), (0.5, 1), pos=(-270, -440), size=(220, 90)),
                      TEX + "button_blue.png", "更换", 40),
@@ -210,15 +216,15 @@ FORM_FIELDS = {
 }
 
 
-def form_buttons(save):
+def form_buttons(save, close="Card/CloseBtn"):
     return {"OnClickChangeLogo": "Card/LogoBtn", "OnClickRecruitState": "Card/Recruit/RecruitBtn",
             "OnClickGradeSub": "Card/Grade/SubBtn", "OnClickGradeAdd": "Card/Grade/AddBtn",
-            save: "Card/SaveBtn", "OnClickClose": "Card/CloseBtn"}
+            save: "Card/SaveBtn", "OnClickClose": close}
 
 
 def create_view():
     fields = dict(FORM_FIELDS, CreateText={"ref": "Card/SaveBtn/CreateText", "component": "RTLText"},
-                  Buttons=form_buttons("OnClickCreate"))
+                  Buttons=form_buttons("OnClickCreate", "Card/CreateCloseBtn"))
     return active_view("UnionCreate", fields, [
         card((940, 1240), form_children("创建公会", "创建", create=True), pos=(0, 0))], 2)
 
@@ -228,12 +234,12 @@ def found_view():
         "Grid": {"ref": "List/Grid", "component": "RectTransform"}, "Item": "Item",
         "FindInput": {"ref": "Search/FindInput", "component": "InputField"},
         "CircleCom": "CircleCom", "Connection": "Connection",
-        "Buttons": {"OnClickFind": "Search/FindBtn", "OnClickClose": "Search/CloseBtn"}}, [
+        "Buttons": {"OnClickFind": "Search/FindBtn", "OnClickClose": "Search/FindCloseBtn"}}, [
         node("Search", rect((0, 1), (1, 1), pos=(0, -80), size=(0, 150)), [], [
             input_box("FindInput", rect((0, 0.5), (0, 0.5), pos=(330, 0), size=(560, 120)), "公会ID或名称", 24),
             label_button("FindBtn", rect((1, 0.5), (1, 0.5), pos=(-300, 0), size=(220, 120)),
                          TEX + "button_blue.png", "搜索", 48),
-            node("CloseBtn", rect((1, 0.5), (1, 0.5), pos=(-100, 0), size=(110, 110)),
+            node("FindCloseBtn", rect((1, 0.5), (1, 0.5), pos=(-100, 0), size=(110, 110)),
                  [image(TEX + "close.png", raycast=True, preserveAspect=True),
                   {"type": "Button", "targetGraphic": {"ref": ".", "component": "Image"}, "pressedScale": 0.9}]),
         ]),
@@ -334,9 +340,10 @@ def chat_view():
 
 
 def member_view():
-    return active_view("UnionTeam", {"Buttons": {"OnClickClose": "Card/CloseBtn", "OnClickLeave": "Card/LeaveBtn"}}, [
-        card((900, 600), [close_button(),
-                          label_button("LeaveBtn", rect((0.5, 0), (0.5, 0), pos=(0, 100), size=(420, 140)),
+    return active_view("UnionTeam", {"Buttons": {"OnClickClose": "Card/TeamCloseBtn",
+                                                 "OnClickLeave": "Card/TeamLeaveBtn"}}, [
+        card((900, 600), [renamed(close_button(), "TeamCloseBtn"),
+                          label_button("TeamLeaveBtn", rect((0.5, 0), (0.5, 0), pos=(0, 100), size=(420, 140)),
                                        TEX + "button_coral.png", "离开公会", 50)], pos=(0, 0))], 5)
 
 

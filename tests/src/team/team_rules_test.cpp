@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core.h"
 #include "engine/json/json.h"
+#include "src/app/LogoController.h"
 #include "src/Script/UIScript/team/UITeamInfo.h"
 #include "src/Script/UIScript/team/UIUnionLogo.h"
 #include "src/Script/UIScript/team/UnionAdd.h"
@@ -48,27 +50,26 @@ TEST(TeamRules, PageResumeChoosesTheViewByLevelAndUnlock) {
 }
 
 TEST(TeamRules, ViewsOpenAndCloseByTheirOwnIndex) {
-  using K = UnionView::Kind;
   using A = UnionView::Act;
+  // Canvas-group views (1, 3, 4) read alpha 1 as shown, the others their active flag.
   struct Case {
-    K kind;
     int own, current;
     bool shown, reopen;
     A act;
   } cases[] = {
-      {K::Group, 1, 1, false, false, A::Open},
-      {K::Group, 1, 1, true, false, A::None},  // opening view 1 twice does not rebuild it
-      {K::Group, 1, 2, true, false, A::Close},
-      {K::Group, 3, 1, false, false, A::None},
-      {K::Group, 4, 4, true, true, A::Open},   // the chat opens every time
-      {K::Group, 4, 1, true, true, A::Close},
-      {K::Active, 0, 0, false, false, A::Open},
-      {K::Active, 0, 0, true, false, A::None},
-      {K::Active, 2, 4, true, false, A::Close},
-      {K::Active, 6, 1, false, false, A::None},
+      {1, 1, false, false, A::Open},
+      {1, 1, true, false, A::None},  // opening view 1 twice does not rebuild it
+      {1, 2, true, false, A::Close},
+      {3, 1, false, false, A::None},
+      {4, 4, true, true, A::Open},   // the chat opens every time
+      {4, 1, true, true, A::Close},
+      {0, 0, false, false, A::Open},
+      {0, 0, true, false, A::None},
+      {2, 4, true, false, A::Close},
+      {6, 1, false, false, A::None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(UnionView::Decide(c.kind, c.own, c.current, c.shown, c.reopen), c.act)
+    EXPECT_EQ(UnionView::Decide(c.own, c.current, c.shown, c.reopen), c.act)
         << c.own << " at " << c.current << " shown " << c.shown;
 }
 
@@ -292,6 +293,47 @@ TEST(TeamRules, LogoNumbersAreOneToEight) {
       EXPECT_EQ(n, c.n);
     }
   }
+}
+
+TEST(TeamRules, TheLogoPickerConfirmsOnlyAChange) {
+  engine::World::Get().Reset();
+  LogoController& logo = LogoController::Instance();
+  struct Case {
+    std::vector<int> picks;
+    int calls;
+    int index;
+  } cases[] = {
+      {{}, 0, 3},         // confirmed as opened
+      {{3}, 0, 3},        // the start logo picked again
+      {{5}, 1, 5},
+      {{5, 3}, 0, 3},     // back to the start before confirming
+      {{2, 7, 7}, 1, 7},  // a second tap on the picked logo changes nothing
+  };
+  for (const Case& c : cases) {
+    engine::GameObject* obj = engine::GameObject::Create("UIUnionLogo");
+    auto* picker = obj->AddComponent<UIUnionLogo>();
+    std::vector<engine::GameObject*> markers;
+    for (int n = 0; n <= UIUnionLogo::kLogos; ++n) {
+      markers.push_back(engine::GameObject::Create("GetImg", obj));
+      markers.back()->SetActive(n == 3);
+    }
+    logo.LogoIndex = 3;
+    picker->StartIndex = 3;
+    picker->SelectImg = engine::Handle<engine::GameObject>(markers[3]);
+    int calls = 0;
+    logo.AddSureCall("test", [&] { ++calls; });
+    for (int n : c.picks) picker->Pick(n, markers[n]);
+    picker->OnClickSure();
+    EXPECT_EQ(calls, c.calls) << c.picks.size();
+    EXPECT_EQ(logo.LogoIndex, c.index);
+    EXPECT_TRUE(logo.SureCall.empty());  // cleared whatever happened
+    int marked = 0;
+    for (auto* m : markers) marked += m->activeSelf();
+    EXPECT_EQ(marked, 1);  // one marker, on the picked logo
+    EXPECT_TRUE(markers[c.index]->activeSelf());
+    engine::DestroyImmediate(obj);
+  }
+  engine::World::Get().Reset();
 }
 
 TEST(TeamRules, OtherPlayersTextIsCutWholeCharactersAtATime) {

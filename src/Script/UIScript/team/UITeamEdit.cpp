@@ -3,6 +3,7 @@
 #include "engine/platform/log.h"
 #include "src/Script/UIScript/team/UITeamInfo.h"
 #include "src/Script/UIScript/team/UIUnionLogo.h"
+#include "src/Script/UIScript/team/UnionView.h"
 #include "src/app/ComUtil.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/LogoController.h"
@@ -73,7 +74,7 @@ void UITeamEdit::OnEnter(const Params&) {
     e.state = team->state;
     e.levelLimit = team->levelLimit;
     p->state = e.state;
-    if (p->RecruitText) p->RecruitText->SetText(LangController::Convert(p->state ? "开启" : "关闭"));
+    UnionView::DrawRecruit(p->RecruitText.Get(), p->state);
     p->Grade = e.levelLimit;
     if (p->GradeText) p->GradeText->SetText(std::to_string(p->Grade));
     if (p->EditName) p->EditName->SetText(e.name, false);
@@ -94,20 +95,16 @@ void UITeamEdit::OnEditIntroduce(const std::string& text) {
 
 void UITeamEdit::OnClickRecruitState() {
   state = !state;
-  if (RecruitText) RecruitText->SetText(LangController::Convert(state ? "开启" : "关闭"));
+  UnionView::DrawRecruit(RecruitText.Get(), state);
   EditTeam.state = state;
 }
 
 void UITeamEdit::OnClickGradeSub() {
-  Grade = UnionEditController::StepGrade(Grade, false, MaxGrade);
-  if (GradeText) GradeText->SetText(std::to_string(Grade));
-  EditTeam.levelLimit = Grade;
+  UnionView::StepGrade(Grade, false, MaxGrade, GradeText.Get(), EditTeam.levelLimit);
 }
 
 void UITeamEdit::OnClickGradeAdd() {
-  Grade = UnionEditController::StepGrade(Grade, true, MaxGrade);
-  if (GradeText) GradeText->SetText(std::to_string(Grade));
-  EditTeam.levelLimit = Grade;
+  UnionView::StepGrade(Grade, true, MaxGrade, GradeText.Get(), EditTeam.levelLimit);
 }
 
 void UITeamEdit::OnClickChangeLogo() {

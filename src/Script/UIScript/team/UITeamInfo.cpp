@@ -25,14 +25,6 @@ constexpr PanelHandler<UITeamInfo> kHandlers[] = {
     {"OnClickJoin", &UITeamInfo::OnClickJoin},
 };
 
-void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
-void Plain(const engine::Handle<engine::Text>& t, const std::string& v) {
-  if (!t) return;
-  t->richText = false;
-  t->SetText(v);
-}
 
 }  // namespace
 
@@ -83,42 +75,42 @@ void UITeamInfo::OnEnter(const Params& param) {
   TakeParts();
   if (UIGroup) UIGroup->alpha = 1;
   MaskForOneStep(this, UpMaskBtn.Get());
-  Plain(TeamName, "xxx");
-  Plain(IDText, "ID:xxxxxx");
-  Plain(DescText, "");
-  Plain(MemberText, "0/50");
-  Plain(ScoreText, "0");
-  Plain(StateText, LangController::Convert("关闭"));
-  Plain(GradeLimit, "0");
-  Plain(HelpNum, "0");
-  Show(EditBtn, false);
-  Show(LeaveBtn, false);
-  Show(JoinBtn, false);
-  Show(CircleCom, true);
+  UnionView::Plain(TeamName.Get(), "xxx");
+  UnionView::Plain(IDText.Get(), "ID:xxxxxx");
+  UnionView::Plain(DescText.Get(), "");
+  UnionView::Plain(MemberText.Get(), "0/50");
+  UnionView::Plain(ScoreText.Get(), "0");
+  UnionView::Plain(StateText.Get(), LangController::Convert("关闭"));
+  UnionView::Plain(GradeLimit.Get(), "0");
+  UnionView::Plain(HelpNum.Get(), "0");
+  UnionView::Show(EditBtn, false);
+  UnionView::Show(LeaveBtn, false);
+  UnionView::Show(JoinBtn, false);
+  UnionView::Show(CircleCom, true);
   if (Grid) GameObjectSp::DestroyChild(Grid.Get());
   if (!teamInfo) return;
   const Team& t = *teamInfo;
   if (LogoIcon) GameObjectSp::SetSprite(LogoIcon.Get(), PathUtil::Instance().GetLogoPath(t.icon));
-  Plain(TeamName, UnionView::Shorten(t.name, UnionView::kTeamNameShown));
-  Plain(IDText, "ID:" + std::to_string(t.tid));
-  Plain(DescText, UnionView::Shorten(t.desc, UnionView::kMessageShown));
-  Plain(MemberText, UnionEditController::GetMemberStr(t.member));
-  Plain(ScoreText, std::to_string(t.score));
-  Plain(StateText, LangController::Convert(t.state ? "开启" : "关闭"));
-  Plain(GradeLimit, std::to_string(t.levelLimit));
-  Plain(HelpNum, std::to_string(t.helpNum));
+  UnionView::Plain(TeamName.Get(), UnionView::Shorten(t.name, UnionView::kTeamNameShown));
+  UnionView::Plain(IDText.Get(), "ID:" + std::to_string(t.tid));
+  UnionView::Plain(DescText.Get(), UnionView::Shorten(t.desc, UnionView::kMessageShown));
+  UnionView::Plain(MemberText.Get(), UnionEditController::GetMemberStr(t.member));
+  UnionView::Plain(ScoreText.Get(), std::to_string(t.score));
+  UnionView::Plain(StateText.Get(), LangController::Convert(t.state ? "开启" : "关闭"));
+  UnionView::Plain(GradeLimit.Get(), std::to_string(t.levelLimit));
+  UnionView::Plain(HelpNum.Get(), std::to_string(t.helpNum));
   GameUserService& user = GameUserService::Instance();
   ButtonSet b = Buttons(t, user.TeamId(), user.Uid(), user.Lv(), GlobalUtil::DEV_TEST);
-  Show(EditBtn, b.edit);
-  Show(LeaveBtn, b.leave);
-  Show(JoinBtn, b.join);
+  UnionView::Show(EditBtn, b.edit);
+  UnionView::Show(LeaveBtn, b.leave);
+  UnionView::Show(JoinBtn, b.join);
   if (b.leave && LeaveBtn) LeaveBtn->transform()->anchoredPosition.x = b.leaveX;
   engine::Handle<UITeamInfo> self(this);
   UnionCnfController::Instance().TeamUser(t.tid, [self](const std::vector<GameUser>& list) {
     UITeamInfo* p = self.Get();
     if (!p) return;
     p->TeamUser = list;
-    Show(p->CircleCom, false);
+    UnionView::Show(p->CircleCom, false);
     if (p->gameObject()->activeInHierarchy()) engine::StartCoroutine(p, p->InitList());
   });
 }
@@ -201,11 +193,11 @@ void UITeamInfo::OnClickJoin() {
   UnionController::Instance().JoinTeam(t);
 }
 
-void UITeamInfo::AddBtnEvent() { Show(UpMaskBtn, false); }
-void UITeamInfo::RemoveBtnEvent() { Show(UpMaskBtn, true); }
+void UITeamInfo::AddBtnEvent() { UnionView::Show(UpMaskBtn, false); }
+void UITeamInfo::RemoveBtnEvent() { UnionView::Show(UpMaskBtn, true); }
 
 void UITeamInfo::OnExit(const Params&) {
-  Show(UpMaskBtn, true);
+  UnionView::Show(UpMaskBtn, true);
   gameObject()->SetActive(false);
 }
 

@@ -21,15 +21,6 @@ constexpr PanelHandler<UnionAdd> kHandlers[] = {
     {"FoundTeam", &UnionAdd::FoundTeam},
 };
 
-void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
-void Plain(engine::GameObject* row, const char* name, const std::string& v) {
-  if (auto* t = GameObjectSp::Find<engine::Text>(row, name)) {
-    t->richText = false;
-    t->SetText(v);
-  }
-}
 
 }  // namespace
 

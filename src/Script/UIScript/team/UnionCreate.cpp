@@ -62,7 +62,7 @@ void UnionCreate::Wire() {
 
 void UnionCreate::OpenUI() {
   state = true;
-  if (RecruitText) RecruitText->SetText(LangController::Convert("开启"));
+  UnionView::DrawRecruit(RecruitText.Get(), true);
   Grade = 10;
   if (GradeText) GradeText->SetText("10");
   if (CreateText) CreateText->SetText(std::to_string(CreateGold));
@@ -90,20 +90,16 @@ void UnionCreate::OnEditIntroduce(const std::string& text) {
 
 void UnionCreate::OnClickRecruitState() {
   state = !state;
-  if (RecruitText) RecruitText->SetText(LangController::Convert(state ? "开启" : "关闭"));
+  UnionView::DrawRecruit(RecruitText.Get(), state);
   CreateTeam.state = state;
 }
 
 void UnionCreate::OnClickGradeSub() {
-  Grade = UnionEditController::StepGrade(Grade, false, MaxGrade);
-  if (GradeText) GradeText->SetText(std::to_string(Grade));
-  CreateTeam.levelLimit = Grade;
+  UnionView::StepGrade(Grade, false, MaxGrade, GradeText.Get(), CreateTeam.levelLimit);
 }
 
 void UnionCreate::OnClickGradeAdd() {
-  Grade = UnionEditController::StepGrade(Grade, true, MaxGrade);
-  if (GradeText) GradeText->SetText(std::to_string(Grade));
-  CreateTeam.levelLimit = Grade;
+  UnionView::StepGrade(Grade, true, MaxGrade, GradeText.Get(), CreateTeam.levelLimit);
 }
 
 void UnionCreate::OnClickChangeLogo() {

@@ -18,9 +18,6 @@ constexpr PanelHandler<UnionFound> kHandlers[] = {
     {"OnClickClose", &UnionFound::OnClickClose},
 };
 
-void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
 
 }  // namespace
 

@@ -29,17 +29,7 @@ constexpr PanelHandler<UnionMassage> kHandlers[] = {
     {"OnClickMsgBtn", &UnionMassage::OnClickMsgBtn},
 };
 
-void Show(const engine::Handle<engine::GameObject>& obj, bool on) {
-  if (obj && obj->activeSelf() != on) obj->SetActive(on);
-}
 
-// Other players' text: shown as typed.
-void SetPlain(engine::GameObject* item, const char* name, const std::string& value) {
-  if (auto* t = GameObjectSp::Find<engine::Text>(item, name)) {
-    t->richText = false;
-    t->SetText(value);
-  }
-}
 
 bool IsBlank(const std::string& s) {
   for (unsigned char c : s)
@@ -192,7 +182,7 @@ engine::Routine UnionMassage::Open() {
     if (m->UnionInfo) {
       if (auto* logo = GameObjectSp::Find<engine::Image>(m->UnionInfo.Get(), "Logo"))
         GameObjectSp::SetSprite(logo, PathUtil::Instance().GetLogoPath(team->icon));
-      SetPlain(m->UnionInfo.Get(), "Name", Shorten(team->name, kTeamNameShown));
+      Plain(m->UnionInfo.Get(), "Name", Shorten(team->name, kTeamNameShown));
     }
     engine::Log::Info("RefreshInfo：" + team->icon + ":" + team->name);
     UnionCnfController::Instance().TeameChat([self](const std::vector<TeamChat>& list) {
@@ -373,18 +363,18 @@ void UnionMassage::Fill(engine::GameObject* item, const TeamChat& chat, int kind
   } else if (kind == kPhyLeft || kind == kPhyRight) {
     FillPhysical(item, chat);
   } else {
-    SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
+    Plain(item, "Content", Shorten(chat.msg, kMessageShown));
   }
 }
 
 void UnionMassage::FillInfo(engine::GameObject* item, const TeamChat& chat) {
-  SetPlain(item, "Name", Shorten(chat.nickName, kNameShown));
-  SetPlain(item, "Content", Shorten(chat.msg, kMessageShown));
-  SetPlain(item, "Time", TimeText(chat, TimeUtil::NowNetTime));
+  Plain(item, "Name", Shorten(chat.nickName, kNameShown));
+  Plain(item, "Content", Shorten(chat.msg, kMessageShown));
+  Plain(item, "Time", TimeText(chat, TimeUtil::NowNetTime));
 }
 
 void UnionMassage::FillPhysical(engine::GameObject* item, const TeamChat& chat) {
-  SetPlain(item, "Name", Shorten(chat.nickName, kNameShown));
+  Plain(item, "Name", Shorten(chat.nickName, kNameShown));
   if (auto* b = GameObjectSp::Find<engine::Button>(item, "HelpBtn")) b->onClick.RemoveAllListeners();
   if (chat.TimeUnreadable)
     engine::Log::Error("InitPhysicalItem: the time of chat entry " + chat.id +
@@ -402,7 +392,7 @@ void UnionMassage::DrawHelp(engine::GameObject* item, const TeamChat& chat, int 
     bar->anchoredPosition.x = 0;
     bar->sizeDelta.x = float(shown) / float(u.EnergyNum) * kBarWidth;
   }
-  SetPlain(item, "ProText", std::to_string(helps) + "/" + std::to_string(u.EnergyNum));
+  Plain(item, "ProText", std::to_string(helps) + "/" + std::to_string(u.EnergyNum));
   const int64_t me = GameUserService::Instance().Uid();
   Help h = HelpState(chat, helps, me, TimeUtil::NowNetTime, u.EnergyNum, u.EnergyOverTime);
   if (auto* t = GameObjectSp::Find<engine::Text>(item, "HelpText")) t->SetText(LangController::Convert(HelpKey(h)));

@@ -1,10 +1,12 @@
 #include "src/Script/UIScript/team/UnionView.h"
 
 #include "src/team/UnionController.h"
+#include "src/team/UnionEditController.h"
+#include "src/ui/LangController.h"
 
 namespace brelm {
 
-UnionView::Act UnionView::Decide(Kind kind, int own, int current, bool shown, bool reopen) {
+UnionView::Act UnionView::Decide(int own, int current, bool shown, bool reopen) {
   if (own == current) return (reopen || !shown) ? Act::Open : Act::None;
   return shown ? Act::Close : Act::None;
 }
@@ -17,6 +19,31 @@ std::string UnionView::Shorten(const std::string& text, size_t max) {
     ++n;
   }
   return text;
+}
+
+void UnionView::Show(const engine::Handle<engine::GameObject>& obj, bool on) {
+  if (obj && obj->activeSelf() != on) obj->SetActive(on);
+}
+
+void UnionView::Plain(engine::Text* text, const std::string& value) {
+  if (!text) return;
+  text->richText = false;
+  text->SetText(value);
+}
+
+void UnionView::Plain(engine::GameObject* root, const char* name, const std::string& value) {
+  engine::GameObject* part = root ? root->FindDeep(name) : nullptr;
+  if (part) Plain(part->GetComponent<engine::Text>(), value);
+}
+
+void UnionView::DrawRecruit(engine::Text* label, bool on) {
+  if (label) label->SetText(LangController::Convert(on ? "开启" : "关闭"));
+}
+
+void UnionView::StepGrade(int& grade, bool up, int maxGrade, engine::Text* label, int32_t& levelLimit) {
+  grade = UnionEditController::StepGrade(grade, up, maxGrade);
+  if (label) label->SetText(std::to_string(grade));
+  levelLimit = grade;
 }
 
 void UnionView::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
@@ -43,7 +70,7 @@ void UnionView::SetUIShow(int) {
   const int current = UnionController::Instance().UnionIndex;
   const bool group = kind() == Kind::Group;
   const bool shown = group ? (ThisCanvasGroup && ThisCanvasGroup->alpha >= 1) : gameObject()->activeSelf();
-  switch (Decide(kind(), UnionIndex, current, shown, reopens())) {
+  switch (Decide(UnionIndex, current, shown, reopens())) {
     case Act::Open:
       if (!group) gameObject()->SetActive(true);
       OpenUI();
