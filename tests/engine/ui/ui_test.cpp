@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hierarchy.h"
+#include "engine/ui/input.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
@@ -404,6 +406,61 @@ TEST_F(UiTest, InputFieldTakesAHugePasteUpToItsLimit) {
   field->Paste();
   EXPECT_EQ(field->text(), huge.substr(0, 24 * 2));  // Arabic letters are two bytes each
   EXPECT_EQ(field->caret(), 24u);
+}
+
+// The same field fed the way a desktop delivers text: SDL's editing (IME composition), text
+// and key events through the input poll.
+TEST_F(UiTest, InputFieldTakesTheSystemsTextEventsAndKeys) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  auto r = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(r);
+  Image* box = Box("Sdl", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  auto* label = GameObject::Create("Text", box->gameObject())->AddComponent<Text>();
+  field->textComponent = Handle<Text>(label);
+  field->characterLimit = 10;
+  std::string submitted;
+  field->onSubmit.AddListener([&](const std::string& t) { submitted = t; });
+  Loop::Get().RunFrames(1);
+  field->ActivateInputField();
+  auto push_text = [](Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+      SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    } else {
+      SDL_strlcpy(e.edit.text, text, sizeof e.edit.text);
+    }
+    SDL_PushEvent(&e);
+  };
+  auto push_key = [](SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  };
+  push_text(SDL_TEXTEDITING, "ri");
+  SdlInput::Poll(*r);
+  EXPECT_EQ(field->composition(), "ri");
+  EXPECT_EQ(field->text(), "");
+  push_text(SDL_TEXTEDITING, "にほ");
+  push_text(SDL_TEXTINPUT, "日本");  // the IME commits
+  push_text(SDL_TEXTINPUT, "go");
+  SdlInput::Poll(*r);
+  EXPECT_EQ(field->composition(), "");
+  EXPECT_EQ(field->text(), "日本go");
+  push_key(SDLK_LEFT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_BACKSPACE);  // the caret sits after 本
+  App::SetClipboard("<i>");
+  push_key(SDLK_v, KMOD_LCTRL);
+  push_key(SDLK_END);
+  push_key(SDLK_RETURN);
+  SdlInput::Poll(*r);
+  EXPECT_EQ(submitted, "日<i>go");
+  EXPECT_FALSE(field->isFocused());
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 // A sliced image at fractional design positions and sizes, drawn by the UI renderer onto the
