@@ -71,6 +71,8 @@ void SdlInput::SetTextSink(std::function<void(const std::string&)> onText,
                            std::function<void(const std::string&)> onComposition,
                            std::function<void(int)> onKey) {
   S() = {std::move(onText), std::move(onComposition), std::move(onKey)};
+  // Long compositions (a whole Chinese phrase) arrive whole instead of cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   SDL_StartTextInput();
 }
 
@@ -141,6 +143,23 @@ void SdlInput::Poll(Renderer& renderer) {
           S().key(kBackspace);
         } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && S().key) {
           S().key(kEnter);
+        } else if (S().key) {
+          const bool ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+          const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+          switch (e.key.keysym.sym) {
+            case SDLK_DELETE: S().key(kDelete); break;
+            case SDLK_LEFT: S().key(kLeft); break;
+            case SDLK_RIGHT: S().key(kRight); break;
+            case SDLK_HOME: S().key(kHome); break;
+            case SDLK_END: S().key(kEnd); break;
+            case SDLK_v:
+              if (ctrl) S().key(kPaste);
+              break;
+            case SDLK_INSERT:
+              if (shift) S().key(kPaste);
+              break;
+            default: break;
+          }
         }
         break;
       case SDL_TEXTINPUT:
@@ -148,6 +167,10 @@ void SdlInput::Poll(Renderer& renderer) {
         break;
       case SDL_TEXTEDITING:
         if (S().composition) S().composition(e.edit.text);
+        break;
+      case SDL_TEXTEDITING_EXT:
+        if (S().composition) S().composition(e.editExt.text ? e.editExt.text : "");
+        SDL_free(e.editExt.text);
         break;
       default:
         break;

@@ -18,7 +18,7 @@ class SdlInput {
                           std::function<void(const std::string&)> onComposition,
                           std::function<void(int key)> onKey);
   static void ClearTextSink();
-  enum Key { kBackspace = 1, kEnter = 2, kEscape = 3 };
+  enum Key { kBackspace = 1, kEnter = 2, kEscape = 3, kDelete, kLeft, kRight, kHome, kEnd, kPaste };
 };
 
 }  // namespace brelm::engine

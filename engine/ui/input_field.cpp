@@ -2,6 +2,10 @@
 
 #include "engine/ui/input.h"
 
+#include <algorithm>
+
+#include "engine/platform/platform.h"
+
 namespace brelm::engine {
 namespace {
 
@@ -26,12 +30,22 @@ std::string CutToCodePoints(const std::string& s, size_t limit) {
   return s;
 }
 
-void PopLastCodePoint(std::string& s) {
-  while (!s.empty()) {
-    unsigned char c = static_cast<unsigned char>(s.back());
-    s.pop_back();
-    if ((c & 0xC0) != 0x80) break;
+// The byte offset of code point `cp` (the end when past it).
+size_t ByteAt(const std::string& s, size_t cp) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+      if (n == cp) return i;
+      ++n;
+    }
   }
+  return s.size();
+}
+
+std::string OneLine(std::string v) {
+  for (auto& c : v)
+    if (c == '\n' || c == '\r') c = ' ';
+  return v;
 }
 
 }  // namespace
@@ -62,11 +76,12 @@ void InputField::OnDisable() {
 
 void InputField::SetText(const std::string& t, bool notify) {
   std::string v = characterLimit > 0 ? CutToCodePoints(t, size_t(characterLimit)) : t;
-  if (!multiLine)
-    for (auto& c : v)
-      if (c == '\n' || c == '\r') c = ' ';
+  if (!multiLine) v = OneLine(std::move(v));
   if (v == text_) return;
+  const bool atEnd = caret_ >= CodePoints(text_);
   text_ = v;
+  // A new text from code puts the caret at its end; typing moves it itself.
+  caret_ = atEnd || caret_ > CodePoints(text_) ? CodePoints(text_) : caret_;
   Refresh();
   if (notify) onValueChanged.Invoke(text_);
 }
@@ -87,12 +102,21 @@ void InputField::ActivateInputField() {
       [self](int key) {
         InputField* f = self.Get();
         if (!f) return;
-        if (key == SdlInput::kBackspace) f->Backspace();
-        if (key == SdlInput::kEnter) {
-          if (f->multiLine) f->AppendText("\n");
-          else f->DeactivateInputField();
+        switch (key) {
+          case SdlInput::kBackspace: f->Backspace(); break;
+          case SdlInput::kDelete: f->Delete(); break;
+          case SdlInput::kLeft: f->MoveCaret(-1); break;
+          case SdlInput::kRight: f->MoveCaret(1); break;
+          case SdlInput::kHome: f->Home(); break;
+          case SdlInput::kEnd: f->End(); break;
+          case SdlInput::kPaste: f->Paste(); break;
+          case SdlInput::kEnter:
+            if (f->multiLine) f->AppendText("\n");
+            else f->Submit();
+            break;
+          case SdlInput::kEscape: f->DeactivateInputField(); break;
+          default: break;
         }
-        if (key == SdlInput::kEscape) f->DeactivateInputField();
       });
   Refresh();
 }
@@ -111,11 +135,62 @@ void InputField::DeactivateInputField() {
 
 void InputField::AppendText(const std::string& typed) {
   composition_.clear();
-  if (characterLimit > 0 && CodePoints(text_) >= size_t(characterLimit)) {
+  std::string add = multiLine ? typed : OneLine(typed);
+  if (characterLimit > 0) {
+    const size_t have = CodePoints(text_);
+    const size_t room = have >= size_t(characterLimit) ? 0 : size_t(characterLimit) - have;
+    add = CutToCodePoints(add, room);
+  }
+  if (add.empty()) {
     Refresh();
     return;
   }
-  SetText(text_ + typed);
+  const size_t at = ByteAt(text_, caret_);
+  const size_t added = CodePoints(add);
+  std::string t = text_.substr(0, at) + add + text_.substr(at);
+  caret_ += added;
+  const size_t keep = caret_;
+  SetText(t);
+  caret_ = std::min(keep, CodePoints(text_));
+  Refresh();
+}
+
+void InputField::SetCaret(size_t codePoint) {
+  caret_ = std::min(codePoint, CodePoints(text_));
+  Refresh();
+}
+
+void InputField::MoveCaret(int by) {
+  if (!composition_.empty()) return;
+  if (by < 0 && size_t(-by) > caret_) {
+    SetCaret(0);
+  } else {
+    SetCaret(caret_ + by);
+  }
+}
+
+void InputField::End() { SetCaret(CodePoints(text_)); }
+
+void InputField::Paste() {
+  if (!composition_.empty()) return;
+  std::string clip = App::Clipboard();
+  if (!clip.empty()) AppendText(clip);
+}
+
+void InputField::Submit() {
+  if (!focused_) return;
+  onSubmit.Invoke(text_);
+  DeactivateInputField();
+}
+
+void InputField::Delete() {
+  if (!composition_.empty()) return;
+  if (caret_ >= CodePoints(text_)) return;
+  const size_t from = ByteAt(text_, caret_), to = ByteAt(text_, caret_ + 1);
+  const size_t keep = caret_;
+  SetText(text_.substr(0, from) + text_.substr(to));
+  caret_ = keep;
+  Refresh();
 }
 
 void InputField::SetComposition(const std::string& pending) {
@@ -125,10 +200,12 @@ void InputField::SetComposition(const std::string& pending) {
 
 void InputField::Backspace() {
   if (!composition_.empty()) return;  // the IME edits its own composition
-  if (text_.empty()) return;
-  std::string t = text_;
-  PopLastCodePoint(t);
-  SetText(t);
+  if (caret_ == 0) return;
+  const size_t from = ByteAt(text_, caret_ - 1), to = ByteAt(text_, caret_);
+  const size_t keep = caret_ - 1;
+  SetText(text_.substr(0, from) + text_.substr(to));
+  caret_ = keep;
+  Refresh();
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -136,13 +213,17 @@ void InputField::OnPointerClick(PointerEventData&) {
   ActivateInputField();
 }
 
+std::string InputField::Shown() const {
+  if (!focused_) return text_;
+  const size_t at = ByteAt(text_, caret_);
+  // The composition sits at the caret until the IME commits it.
+  return text_.substr(0, at) + composition_ + kCaret + text_.substr(at);
+}
+
 void InputField::Refresh() {
-  std::string shown = text_;
-  // The composition shows underlined-like in a lighter colour until the IME commits it.
-  if (!composition_.empty()) shown += "<color=#8A8A8A>" + composition_ + "</color>";
   if (Text* t = textComponent.Get()) {
-    t->richText = !composition_.empty();
-    t->SetText(shown);
+    t->richText = false;
+    t->SetText(Shown());
   }
   if (GameObject* p = placeholder.Get()) p->SetActive(text_.empty() && composition_.empty());
 }

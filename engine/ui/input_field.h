@@ -1,6 +1,10 @@
 #pragma once
 // A one-line (or multi-line) text box: a tap focuses it and starts the system's text input; typed
 // text and the IME's composition show in its text component, the placeholder while it is empty.
+// Typed text goes in at the caret (moved with the arrow, Home and End keys), paste inserts the
+// clipboard, the limit holds for typing, pasting and committed compositions alike, and Enter
+// submits a one-line field (onSubmit, then onEndEdit). What the player types is plain data: the
+// text component draws it with rich text off, so "<b>" shows as typed.
 #include <memory>
 #include <string>
 
@@ -17,6 +21,9 @@ class InputField : public Selectable, public IPointerClickHandler {
   bool multiLine = false;
   UIEvent<const std::string&> onValueChanged;
   UIEvent<const std::string&> onEndEdit;
+  UIEvent<const std::string&> onSubmit;
+  // Drawn at the caret while the field has focus.
+  static constexpr const char* kCaret = "|";
 
   std::string TypeName() const override { return "InputField"; }
   std::unique_ptr<Component> Clone() const override;
@@ -25,6 +32,11 @@ class InputField : public Selectable, public IPointerClickHandler {
   void SetText(const std::string& t, bool notify = true);
   bool isFocused() const { return focused_; }
   const std::string& composition() const { return composition_; }
+  // Code points before the caret.
+  size_t caret() const { return caret_; }
+  void SetCaret(size_t codePoint);
+  // The string the text component shows now (text, composition and caret).
+  std::string Shown() const;
 
   void ActivateInputField();
   void DeactivateInputField();
@@ -32,6 +44,13 @@ class InputField : public Selectable, public IPointerClickHandler {
   void AppendText(const std::string& typed);
   void SetComposition(const std::string& pending);
   void Backspace();
+  void Delete();
+  void MoveCaret(int by);
+  void Home() { SetCaret(0); }
+  void End();
+  // Inserts the clipboard at the caret, line breaks made spaces in a one-line field.
+  void Paste();
+  void Submit();
   void OnPointerClick(PointerEventData& e) override;
 
  protected:
@@ -43,6 +62,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void Refresh();
   std::string text_;
   std::string composition_;
+  size_t caret_ = 0;
   bool focused_ = false;
 };
 

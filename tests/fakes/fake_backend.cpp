@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/fakes/fake_teams.h"
 
 namespace brelm::fakes {
 namespace {
@@ -55,7 +56,7 @@ std::string Str(const Json& j, const char* key) {
   return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
-constexpr int kTeamCap = 30;
+constexpr int kTeamCap = kFakeTeamCap;
 
 }  // namespace
 
@@ -139,6 +140,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
   if (auto a = team_events.Handle(uid, cmd, p, users, teams, events->Schedule())) return {a->code, a->msg, a->data, a->silent, a->drop};
+  if (auto r = HandleTeams({users, teams, chats}, uid, cmd, p)) return *r;
   if (cmd == "keep_heart") return OkEmpty();
   if (auto r = events->Handle(uid, cmd, p, me)) return *r;
 

@@ -4,10 +4,9 @@
   Act_Team/ui_hd_wzk_1.png                  the count's pill of the other rows
   Act_Team/road.png                         the race's road strip with its lane marks (nine-sliced)
   Act_Team/car.png                          the team's car
-  TeamsIcon/ui_team_1.png .. ui_team_8.png  the eight team logos: a shield with an emblem
 
 The medals, the ranking rows, the own row's plate and the silver box are shared with the race
-screens and drawn by make_race_art.py.
+screens and drawn by make_race_art.py; the team logos are the team page's (make_team_art.py).
 
     /usr/bin/python3 tools/art/make_team_event_art.py
 
@@ -61,58 +60,12 @@ def car(out):
     out.save("Act_Team/car.png", surf)
 
 
-def shield_path(c):
-    c.new_sub_path()
-    c.move_to(64, 10)
-    c.curve_to(84, 20, 100, 20, 112, 18)
-    c.curve_to(114, 70, 100, 100, 64, 120)
-    c.curve_to(28, 100, 14, 70, 16, 18)
-    c.curve_to(28, 20, 44, 20, 64, 10)
-    c.close_path()
-
-
-def emblem(cr, kind):
-    col = (*WHITE, 0.95)
-    if kind == 0:
-        fill_path(cr, star_path(64, 62, 30, 13), col)
-    elif kind == 1:
-        fill_path(cr, ui.heart_path(64, 62, 0.6), col)
-    elif kind == 2:
-        fill_path(cr, lambda c: (c.move_to(64, 28), c.line_to(92, 86), c.line_to(36, 86), c.close_path()), col)
-    elif kind == 3:
-        fill_path(cr, lambda c: circle(c, 64, 60, 26), col)
-        fill_path(cr, lambda c: circle(c, 64, 60, 14), (0, 0, 0, 0.18))
-    elif kind == 4:
-        fill_path(cr, lambda c: (c.move_to(64, 28), c.line_to(92, 60), c.line_to(64, 92), c.line_to(36, 60),
-                                 c.close_path()), col)
-    elif kind == 5:
-        for a in range(6):
-            t = a * math.pi / 3
-            fill_path(cr, lambda c, t=t: circle(c, 64 + 18 * math.cos(t), 60 + 18 * math.sin(t), 10), col)
-    elif kind == 6:
-        fill_path(cr, lambda c: (c.move_to(52, 26), c.line_to(80, 26), c.line_to(70, 56), c.line_to(88, 56),
-                                 c.line_to(48, 96), c.line_to(58, 64), c.line_to(40, 64), c.close_path()), col)
-    else:
-        fill_path(cr, lambda c: (c.arc(64, 60, 28, 0.6, 2 * math.pi - 0.6), c.arc_negative(76, 60, 22, 2 * math.pi - 0.9, 0.9),
-                                 c.close_path()), col)
-
-
-def logos(out):
-    colours = [BLUE, CORAL, GREEN, PLUM, SUN, rgb("#2BB3A6"), rgb("#FF9F2E"), rgb("#E85C9C")]
-    for i, base in enumerate(colours):
-        surf, cr = icon_canvas()
-        icon_shadow(surf, cr, shield_path)
-        shaded(cr, shield_path, lighter(base, 0.3), base, darker(base, 0.3), 5, sheen=(30, 24, 68, 12))
-        emblem(cr, i)
-        out.save("TeamsIcon/ui_team_%d.png" % (i + 1), surf)
-
 
 def main():
     out = ui.Writer(ui.OUT)
     pill(out, "Act_Team/ui_hd_wzk_1.png", rgb("#EBD8B8"))
     road(out)
     car(out)
-    logos(out)
     print("make_team_event_art: %d images, %d files changed" % (len(out.made), out.changed))
     return 0
 

@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, SHADOW, STRETCH, SUN, TEX, WHITE, image, node,  # noqa
                                   rect, shadowed, text, write)
 from make_shop_templates import shop_page  # noqa: E402
+from make_team_templates import team_page  # noqa: E402
 from make_event_strip import strip as event_strip  # noqa: E402
 from make_guide_templates import home_guides, main_control_guides  # noqa: E402
 
@@ -196,8 +197,7 @@ def pages():
         side_page("CollectPage", [{"type": "UIMainCollect"}], "收藏", "icon_star.png",
                   "还没有收藏品", "在关卡中收集的宝物会陈列在这里。", "#FDF0FFE6"),
         home_page(),
-        side_page("TeamPage", [{"type": "UIEffectPanel"}], "队伍", "icon_team.png",
-                  "还没有加入队伍", "和好友组队一起闯关的功能即将开放。", "#E8F6FFE6"),
+        team_page(),
         side_page("RankPage", [{"type": "UIEffectPanel"}], "排行榜", "icon_trophy.png",
                   "排行榜暂未开放", "继续闯关，开放后即可与全球玩家比拼。", "#F1FFE8E6"),
     ]
@@ -260,8 +260,7 @@ def main_screen():
         {"type": "ScrollRectOver", "srcollRectUpdata": {"ref": "..", "component": "SrcollRectUpdata"}},
     ], [content])
     names = ["ShopPage", "CollectPage", "HomePage", "TeamPage", "RankPage"]
-    kinds = ["UIShop", "UIMainCollect", "UIHomepage", "UIEffectPanel", "UIEffectPanel"]
-    kinds[4] = "UIRank"
+    kinds = ["UIShop", "UIMainCollect", "UIHomepage", "UITeams", "UIRank"]
     home_list = [{"ref": "Pages/Content/" + n, "component": k} for n, k in zip(names, kinds)]
     bar = "TabBar/Tabs/Bg%d"
     return node("UIMainControl", STRETCH, [

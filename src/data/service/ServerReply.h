@@ -13,6 +13,8 @@
 #include "engine/platform/log.h"
 
 #include "engine/json/json.h"
+#include "engine/platform/log.h"
+#include "src/app/JsonUtil.h"
 #include "src/data/backend/CmdDto.h"
 
 namespace brelm::server_reply {
@@ -69,18 +71,18 @@ void StoreOwnEntry(std::optional<D>& cache, const CmdDto& reply,
 }
 
 // A code-0 reply's list read entry by entry: an entry that is not a record of T is dropped with
-// a log line naming the command and its place, so one bad entry never hides the rest. False
-// (and `out` empty) on an error reply or a payload that is not a list.
+// a log line naming the command and its place, so one bad entry never hides the rest. An error
+// reply or a payload that is not a list is an error (and `out` is left empty).
 template <class T>
-bool ReadEach(const CmdDto& reply, std::vector<T>& out) {
+Payload ReadEach(const CmdDto& reply, std::vector<T>& out) {
   out.clear();
-  if (reply.code != 0) return false;
-  if (reply.data.empty()) return true;
+  if (reply.code != 0) return Payload::Error;
+  if (reply.data.empty()) return Payload::Empty;
   const std::string cmd = reply.cmd.empty() ? std::string("?") : reply.cmd;
   std::optional<engine::json::Json> parsed = engine::json::Parse(reply.data);
   if (!parsed || !parsed->is_array()) {
     engine::Log::Warning("ZoltData: the reply of " + cmd + " is not a list; nothing shown");
-    return false;
+    return Payload::Error;
   }
   for (size_t i = 0; i < parsed->size(); ++i) {
     const engine::json::Json& item = (*parsed)[i];
@@ -92,7 +94,7 @@ bool ReadEach(const CmdDto& reply, std::vector<T>& out) {
     }
     out.push_back(std::move(entry));
   }
-  return true;
+  return Payload::Read;
 }
 
 }  // namespace brelm::server_reply

@@ -17,7 +17,7 @@ void ListQuery(const char* cmd, std::optional<Json> params,
   }
   ZoltData::Instance().Send(cmd, params, [call](const CmdDto& reply) {
     std::vector<Team> list;
-    server_reply::ReadEach(reply, list);
+    if (server_reply::ReadEach(reply, list) != server_reply::Payload::Read) list.clear();
     if (call) call(list);
   });
 }
@@ -119,7 +119,7 @@ void TeamService::TeamChat(const std::function<void(const std::vector<brelm::Tea
   Json params{{"tid", GameUserService::Instance().TeamId()}};
   ZoltData::Instance().Send("TeamChatService.QueryTeamChat", params, [this, call](const CmdDto& reply) {
     std::vector<brelm::TeamChat> list;
-    server_reply::Payload p = server_reply::Read(reply, list);
+    server_reply::Payload p = server_reply::ReadEach(reply, list);
     if (p == server_reply::Payload::Error) {
       if (call) call({});
       return;

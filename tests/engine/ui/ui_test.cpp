@@ -1,16 +1,21 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/loop/loop.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hierarchy.h"
+#include "engine/ui/input.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
@@ -385,6 +390,134 @@ TEST_F(UiTest, InputFieldTakesTypedTextWithinItsLimit) {
   field->DeactivateInputField();
   EXPECT_EQ(ended, "ab名");
   EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UiTest, InputFieldEditsAtTheCaretAndKeepsItsLimit) {
+  Image* box = Box("Edit", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  auto* label = GameObject::Create("Text", box->gameObject())->AddComponent<Text>();
+  field->textComponent = Handle<Text>(label);
+  field->characterLimit = 6;
+  Loop::Get().RunFrames(1);
+  field->ActivateInputField();
+  field->AppendText("ac");
+  field->MoveCaret(-1);
+  field->AppendText("b");  // in the middle, not at the end
+  EXPECT_EQ(field->text(), "abc");
+  EXPECT_EQ(field->caret(), 2u);
+  EXPECT_EQ(label->text(), std::string("ab") + InputField::kCaret + "c");
+  field->Delete();
+  EXPECT_EQ(field->text(), "ab");
+  field->Home();
+  field->Backspace();  // nothing before the caret
+  EXPECT_EQ(field->text(), "ab");
+  field->End();
+  // A paste longer than the room left is cut, line breaks become spaces in a one-line field.
+  App::SetClipboard("x\ny😀zzzz");
+  field->Paste();
+  EXPECT_EQ(field->text(), "abx y😀");
+  field->Backspace();  // the emoji goes whole (four bytes)
+  EXPECT_EQ(field->text(), "abx y");
+  // A committed composition longer than the room is cut too, keeping what follows the caret.
+  field->Home();
+  field->AppendText("名字");
+  EXPECT_EQ(field->text(), "名abx y");
+  EXPECT_EQ(field->caret(), 1u);
+}
+
+TEST_F(UiTest, InputFieldShowsTypedMarkupAsTypedAndSubmitsOnEnter) {
+  Image* box = Box("Chat", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  auto* label = GameObject::Create("Text", box->gameObject())->AddComponent<Text>();
+  label->richText = true;
+  field->textComponent = Handle<Text>(label);
+  std::vector<std::string> order;
+  field->onSubmit.AddListener([&](const std::string& t) { order.push_back("submit:" + t); });
+  field->onEndEdit.AddListener([&](const std::string& t) { order.push_back("end:" + t); });
+  Loop::Get().RunFrames(1);
+  field->ActivateInputField();
+  field->AppendText("<b>hi</b>");
+  field->SetComposition("にほん");  // an IME composing at the caret
+  EXPECT_FALSE(label->richText);
+  EXPECT_EQ(label->text(), std::string("<b>hi</b>にほん") + InputField::kCaret);
+  field->Backspace();  // the IME owns the keys while composing
+  EXPECT_EQ(field->text(), "<b>hi</b>");
+  field->AppendText("日本");
+  field->Submit();
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(label->text(), "<b>hi</b>日本");
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], "submit:<b>hi</b>日本");
+  EXPECT_EQ(order[1], "end:<b>hi</b>日本");
+}
+
+TEST_F(UiTest, InputFieldTakesAHugePasteUpToItsLimit) {
+  Image* box = Box("Name", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  field->characterLimit = 24;
+  Loop::Get().RunFrames(1);
+  field->ActivateInputField();
+  std::string huge;
+  for (int i = 0; i < 10000; ++i) huge += "مرحبا";
+  App::SetClipboard(huge);
+  field->Paste();
+  EXPECT_EQ(field->text(), huge.substr(0, 24 * 2));  // Arabic letters are two bytes each
+  EXPECT_EQ(field->caret(), 24u);
+}
+
+// The same field fed the way a desktop delivers text: SDL's editing (IME composition), text
+// and key events through the input poll.
+TEST_F(UiTest, InputFieldTakesTheSystemsTextEventsAndKeys) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  auto r = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(r);
+  Image* box = Box("Sdl", root, 540, 960, 600, 120);
+  auto* field = box->gameObject()->AddComponent<InputField>();
+  auto* label = GameObject::Create("Text", box->gameObject())->AddComponent<Text>();
+  field->textComponent = Handle<Text>(label);
+  field->characterLimit = 10;
+  std::string submitted;
+  field->onSubmit.AddListener([&](const std::string& t) { submitted = t; });
+  Loop::Get().RunFrames(1);
+  field->ActivateInputField();
+  auto push_text = [](Uint32 type, const char* text) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+      SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    } else {
+      SDL_strlcpy(e.edit.text, text, sizeof e.edit.text);
+    }
+    SDL_PushEvent(&e);
+  };
+  auto push_key = [](SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  };
+  push_text(SDL_TEXTEDITING, "ri");
+  SdlInput::Poll(*r);
+  EXPECT_EQ(field->composition(), "ri");
+  EXPECT_EQ(field->text(), "");
+  push_text(SDL_TEXTEDITING, "にほ");
+  push_text(SDL_TEXTINPUT, "日本");  // the IME commits
+  push_text(SDL_TEXTINPUT, "go");
+  SdlInput::Poll(*r);
+  EXPECT_EQ(field->composition(), "");
+  EXPECT_EQ(field->text(), "日本go");
+  push_key(SDLK_LEFT);
+  push_key(SDLK_LEFT);
+  push_key(SDLK_BACKSPACE);  // the caret sits after 本
+  App::SetClipboard("<i>");
+  push_key(SDLK_v, KMOD_LCTRL);
+  push_key(SDLK_END);
+  push_key(SDLK_RETURN);
+  SdlInput::Poll(*r);
+  EXPECT_EQ(submitted, "日<i>go");
+  EXPECT_FALSE(field->isFocused());
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 // A sliced image at fractional design positions and sizes, drawn by the UI renderer onto the

@@ -81,7 +81,7 @@ TEST(RankListReply, ABadEntryIsDroppedWithALogLineAndTheRestIsKept) {
     SCOPED_TRACE(c.what);
     gametest::LogLines log;
     std::vector<GameUser> out{GameUser{}};
-    EXPECT_EQ(server_reply::ReadEach(c.reply, out), c.read);
+    EXPECT_EQ(server_reply::ReadEach(c.reply, out) != server_reply::Payload::Error, c.read);
     std::vector<std::string> names;
     for (const auto& u : out) names.push_back(u.Name);
     EXPECT_EQ(names, c.names);
