@@ -15,6 +15,7 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/widgets.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/LoadController.h"
 #include "src/app/StartTypes.h"
@@ -132,6 +133,8 @@ inline void RunGame(const std::string& dir, const std::string& endpoint,
     EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
       engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
       BootGame();
+      // These screens are not about the home offers: none pops up over them.
+      HomeGiftController::Instance().HoldArrivalOffers(true);
       auto* obj = engine::GameObject::Create("ScreenDriver");
       engine::DontDestroyOnLoad(obj);
       auto* d = obj->AddComponent<Driver>();

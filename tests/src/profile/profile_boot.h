@@ -15,6 +15,7 @@
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/settings.h"
+#include "src/shop/HomeGiftController.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/app/GameObjectSp.h"
 #include "src/app/LoadController.h"
@@ -67,6 +68,8 @@ inline void OnHome(const Boot& boot, const std::function<void()>& body) {
     ASSERT_EQ(engine::Host::Run(o, [&](engine::Host&) {
       if (!boot.endpoint.empty()) engine::Settings::Get().Set("backend.endpoints.LOCAL", boot.endpoint);
       BootGame();
+      // These screens are not about the home offers: none pops up over them.
+      HomeGiftController::Instance().HoldArrivalOffers(true);
       ASSERT_TRUE(Until(HomeSettled, 30)) << "the home screen did not settle";
       body();
     }), 0);
