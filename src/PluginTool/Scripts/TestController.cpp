@@ -37,7 +37,11 @@ void StoreFlag(const char* key, bool on) {
 
 }  // namespace
 
-void TestController::ModifyDEVTEST() { StoreFlag(kDevTestEntry, GlobalUtil::DEV_TEST); }
+void TestController::ModifyDEVTEST() {
+  // Stored under the entry the build names, which is the one read back at start.
+  const std::string entry = AccessCode(kDevSwitchSetting);
+  if (!entry.empty()) StoreFlag(entry.c_str(), GlobalUtil::DEV_TEST);
+}
 void TestController::ModifyShowFPS() { StoreFlag(kShowFpsEntry, GlobalUtil::ShowFPS); }
 void TestController::ModifyLoadDebugCom() { StoreFlag(kShowReporterEntry, IsShowReporter); }
 

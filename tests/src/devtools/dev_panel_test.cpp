@@ -123,11 +123,12 @@ TEST_F(DevPanel, DebugFlagsStayOppositeAndWeekParityFlips) {
 }
 
 TEST_F(DevPanel, StoredSwitchesComeBackAtStart) {
+  engine::Settings::Get().Set(TestController::kDevSwitchSetting, "Dev_Switch_1");
   GlobalUtil::DEV_TEST = false;
   NameController::IsOpenTest = false;
   Press("测试:");
   EXPECT_TRUE(GlobalUtil::DEV_TEST);
-  EXPECT_EQ(engine::Prefs::GetInt(TestController::kDevTestEntry, -1), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("Dev_Switch_1", -1), 1);
   GlobalUtil::DEV_TEST = false;
   TestController::ModifyOpenTest();  // as the next launch does
   EXPECT_TRUE(GlobalUtil::DEV_TEST);
