@@ -1,4 +1,5 @@
 #include "engine/core/core.h"
+#include "engine/core/frame_work.h"
 
 #include <cxxabi.h>
 
@@ -159,6 +160,8 @@ struct World::Impl {
   std::vector<ObjectId> destroy_components;
   std::vector<ObjectId> phase_lists[3];  // components still visited by each per-frame hook
   uint64_t phase_versions[3] = {0, 0, 0};
+  // SetFrameWorkProbe's answers, by component (ids of freed ones are pruned when counted)
+  std::vector<std::pair<ObjectId, std::function<bool()>>> work_probes;
 
   uint64_t next_token = 1;
   std::vector<Notice<ComponentNotice>> disabled_notices, destroyed_notices;
@@ -518,13 +521,27 @@ struct CoreAccess {
     });
   }
 
-  static int CountRunnable(int phase) {
+  static int CountRunnable(int phase, bool ask_probes = false) {
     int n = 0;
     for (ObjectId id : PhaseList(phase)) {
       auto* c = static_cast<Component*>(ResolveObject(id));
-      if (Runnable(c) && !(c->idle_hooks_ & Bit(phase))) ++n;
+      if (Runnable(c) && !(c->idle_hooks_ & Bit(phase)) && (!ask_probes || HasWork(id))) ++n;
     }
     return n;
+  }
+
+  static bool HasWork(ObjectId id) {
+    auto& probes = W().work_probes;
+    auto it = std::find_if(probes.begin(), probes.end(), [id](auto& p) { return p.first == id; });
+    if (it == probes.end()) return true;
+    try {
+      return it->second();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("exception in a frame-work probe: ") + e.what());
+    } catch (...) {
+      Log::Error("exception in a frame-work probe: unknown exception");
+    }
+    return true;
   }
 
   static void RunStarts() {
@@ -1155,6 +1172,27 @@ int World::PerFrameComponents(bool fixed) {
          CoreAccess::CountRunnable(CoreAccess::kPhaseLate);
 }
 
+void SetFrameWorkProbe(Component* c, std::function<bool()> has_work) {
+  if (!c) return;
+  auto& probes = World::Get().impl().work_probes;
+  std::erase_if(probes, [](auto& p) { return ResolveObject(p.first) == nullptr; });
+  std::erase_if(probes, [id = c->Id()](auto& p) { return p.first == id; });
+  if (has_work) probes.emplace_back(c->Id(), std::move(has_work));
+}
+
+bool HasFrameWorkProbe(const Component* c) {
+  if (!c) return false;
+  auto& probes = World::Get().impl().work_probes;
+  return std::any_of(probes.begin(), probes.end(),
+                     [id = c->Id()](auto& p) { return p.first == id; });
+}
+
+int PollingComponents(bool fixed) {
+  using A = CoreAccess;
+  if (fixed) return A::CountRunnable(A::kPhaseFixed, true);
+  return A::CountRunnable(A::kPhaseUpdate, true) + A::CountRunnable(A::kPhaseLate, true);
+}
+
 void World::FlushDestroyed() {
   auto& im = *impl_;
   // OnDestroy hooks may destroy more; bounded so a hook that always does cannot hang the frame.
@@ -1193,6 +1231,7 @@ void World::Reset() {
     im.phase_lists[p].clear();
     im.phase_versions[p] = 0;
   }
+  im.work_probes.clear();
   active_scene_ = 1;
   active_scene_name_ = "Start";
   frame_ = 0;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 
@@ -584,8 +585,8 @@ void Loop::Frame() {
     im.accumulator -= Time::kFixedDeltaTime;
     if (steps == kMaxFixedStepsPerFrame) {
       // After an idle wait longer than the poll period nothing listened to these steps (no
-      // component has a FixedUpdate, no routine waits for one): keep the fixed clock in step
-      // with game time without running them.
+      // FixedUpdate had work, no routine waits for one): keep the fixed clock in step with game
+      // time without running them.
       if (after_idle) {
         im.fixed_time += Time::kFixedDeltaTime;
         ++im.fixed_steps;
@@ -718,7 +719,7 @@ double Loop::IdleSeconds() {
   }
   for (auto& d : im.delayed)
     if (!d->cancelled) game_due(d->due);
-  if (world.PerFrameComponents(false) > 0 || world.PerFrameComponents(true) > 0)
+  if (PollingComponents(false) > 0 || PollingComponents(true) > 0)
     best = std::min(best, kIdlePollSeconds);
   return best;
 }

@@ -171,7 +171,8 @@ class Loop {
   // Seconds of real time until a frame has something to do: 0 while posted work, a pending
   // Start, destroy or scene load, a routine waiting for a frame or a fixed step or a busy probe
   // needs the next frame; else the nearest timed routine or delayed call, at most
-  // kIdlePollSeconds while components with per-frame hooks run, kIdleMaxSeconds at most.
+  // kIdlePollSeconds while components with per-frame hooks run (unless their frame-work probe,
+  // engine/core/frame_work.h, says they have nothing to do), kIdleMaxSeconds at most.
   double IdleSeconds();
   // Four fixed steps: a frame after such a wait runs every step it owes, none is dropped.
   static constexpr double kIdlePollSeconds = 0.08;
