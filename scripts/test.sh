@@ -4,3 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --workflow --preset ci
+# The data service's worker thread and its chaos run, under the thread sanitizer.
+cmake --workflow --preset tsan

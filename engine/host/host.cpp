@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/events.h"
 #include "engine/ui/input.h"
@@ -21,6 +22,8 @@ namespace brelm::engine {
 namespace {
 
 Host* g_current = nullptr;
+
+constexpr const char* kBuildOnlySetting = "record";
 
 void RegisterAudioKind(AudioDevice& device) {
   AssetKind k;
@@ -129,7 +132,8 @@ bool Host::ParseArgs(int argc, char** argv, HostOptions& o, std::string& error) 
       const char* v = value("--size");
       if (!v) return false;
       int w = 0, h = 0;
-      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 90 || h < 160 || w > 8192 || h > 8192) {
+      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < kMinWidth || h < kMinHeight || w > kMaxSide ||
+          h > kMaxSide) {
         error = "--size needs WxH, e.g. 540x960";
         return false;
       }
@@ -165,6 +169,30 @@ int Host::Main(int argc, char** argv, const std::function<void(Host&)>& boot) {
   return Run(o, boot);
 }
 
+std::pair<int, int> Host::OutputSize(const HostOptions& o, int screenW, int screenH) {
+  if (o.width > 0 && o.height > 0) return {o.width, o.height};
+  if (o.headless) return {kDefaultWidth, kDefaultHeight};
+  int64_t w = Settings::Get().GetInt("window.width", kDefaultWidth);
+  int64_t h = Settings::Get().GetInt("window.height", kDefaultHeight);
+  if (w < kMinWidth || h < kMinHeight || w > kMaxSide || h > kMaxSide) {
+    Log::Warning("window size " + std::to_string(w) + "x" + std::to_string(h) +
+                 " in the settings is not usable; " + std::to_string(kDefaultWidth) + "x" +
+                 std::to_string(kDefaultHeight) + " is used");
+    return {kDefaultWidth, kDefaultHeight};
+  }
+  if (screenW > 0 && screenH > 0 && (w > screenW || h > screenH)) {
+    // Keep the shape; a window larger than the screen would hide its own bottom.
+    const double k = std::min(double(screenW) / double(w), double(screenH) / double(h));
+    const int fw = std::max(kMinWidth, int(double(w) * k));
+    const int fh = std::max(kMinHeight, int(double(h) * k));
+    Log::Warning("window size " + std::to_string(w) + "x" + std::to_string(h) +
+                 " is larger than the screen; " + std::to_string(fw) + "x" + std::to_string(fh) +
+                 " is used");
+    return {fw, fh};
+  }
+  return {int(w), int(h)};
+}
+
 int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   if (!o.headless && !HasDisplay()) {
     std::cerr << "brelm-match: no display found (DISPLAY is not set); run with --headless\n";
@@ -176,9 +204,21 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   auto user_settings = App::DataDir() / "settings.json";
   std::error_code ec;
   if (std::filesystem::exists(user_settings, ec)) {
+    // The record key and IV are the build's: a player's file cannot make their records unreadable.
+    const nlohmann::json* found = Settings::Get().Find(kBuildOnlySetting);
+    const nlohmann::json build = found ? *found : nlohmann::json();
     Settings::Get().MergeFile(user_settings);
+    const nlohmann::json* merged = Settings::Get().Find(kBuildOnlySetting);
+    if ((merged ? *merged : nlohmann::json()) != build) {
+      Log::Warning(std::string("settings: the data folder's settings.json cannot change \"") +
+                   kBuildOnlySetting + "\"; the build's values are kept");
+      Settings::Get().Set(kBuildOnlySetting, build);
+    }
     App::InitFromSettings();
   }
+  // The log file keeps every line; a player's console only what needs their eye.
+  Log::SetStderrLevel(Settings::Get().GetBool("log.console_all", false) ? LogLevel::Info
+                                                                         : LogLevel::Warning);
   Log::SetFile(App::DataDir() / "brelm-match.log");
   // The player's stored data lives in this run's data folder, whatever was open before.
   Prefs::Open(App::DataDir() / "prefs.db");
@@ -186,16 +226,18 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
 
   Host host;
   host.options_ = o;
-  int w = o.width > 0 ? o.width : int(Settings::Get().GetInt("window.width", 540));
-  int h = o.height > 0 ? o.height : int(Settings::Get().GetInt("window.height", 960));
   if (o.headless) {
     SDL_Init(0);
+    auto [w, h] = OutputSize(o, 0, 0);
     host.renderer_ = CreateRenderer(RendererKind::Software, w, h);
   } else {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::cerr << "brelm-match: cannot start video: " << SDL_GetError() << "; run with --headless\n";
       return 3;
     }
+    SDL_Rect screen{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &screen) != 0) screen = {0, 0, 0, 0};
+    auto [w, h] = OutputSize(o, screen.w, screen.h);
     host.renderer_ = CreateRenderer(RendererKind::Window, w, h);
     // A window run shares the desktop's clipboard; headless runs keep the in-memory one.
     App::InstallClipboard([](const std::string& t) { SDL_SetClipboardText(t.c_str()); },
@@ -207,7 +249,10 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
                           });
   }
   if (!host.renderer_) {
-    std::cerr << "brelm-match: cannot open a window; run with --headless\n";
+    if (o.headless)
+      std::cerr << "brelm-match: cannot make the off-screen surface\n";
+    else
+      std::cerr << "brelm-match: cannot open a window; run with --headless\n";
     SDL_Quit();
     return 3;
   }

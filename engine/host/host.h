@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/assets/asset.h"
 #include "engine/audio/audio.h"
@@ -38,6 +39,12 @@ class Host {
   // Parses argv; false with `error` set on a bad command line.
   static bool ParseArgs(int argc, char** argv, HostOptions& out, std::string& error);
   static std::string Usage(const char* program);
+
+  static constexpr int kDefaultWidth = 540, kDefaultHeight = 960;
+  static constexpr int kMinWidth = 90, kMinHeight = 160, kMaxSide = 8192;
+  // Output pixels: --size when given; else a headless run takes the default and a window the
+  // settings' size, the default when that is out of range, shrunk to a known screen (0 = unknown).
+  static std::pair<int, int> OutputSize(const HostOptions& options, int screenW, int screenH);
 
   // The whole run; returns the process exit code.
   static int Main(int argc, char** argv, const std::function<void(Host&)>& boot);

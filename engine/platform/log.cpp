@@ -76,6 +76,11 @@ void Log::SetStderrLevel(LogLevel level) {
   State().stderr_level = level;
 }
 
+LogLevel Log::StderrLevel() {
+  std::lock_guard lock(State().mutex);
+  return State().stderr_level;
+}
+
 uint64_t Log::AddSink(Sink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

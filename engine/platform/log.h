@@ -27,6 +27,7 @@ class Log {
   static bool SetFile(const std::filesystem::path& path);
   // Lines below this level are not written to stderr (sinks and the file still get them).
   static void SetStderrLevel(LogLevel level);
+  static LogLevel StderrLevel();
   static uint64_t AddSink(Sink sink);
   static void RemoveSink(uint64_t token);
 };

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -15,6 +16,9 @@ namespace {
 constexpr char kMemoryPath[] = ":memory:";
 constexpr char kSqliteHeader[] = "SQLite format 3";  // 16 bytes with its NUL
 constexpr int kBusyTimeoutMs = 2000;
+
+std::atomic<PrefsStore::Fault> g_fault{PrefsStore::Fault::None};
+constexpr char kFullText[] = "database or disk is full";
 
 constexpr char kCreateTable[] =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value ANY) STRICT, "
@@ -113,20 +117,85 @@ bool PrefsStore::Open(const std::filesystem::path& path) {
   values_.clear();
   dirty_.clear();
   cleared_ = false;
+  blocked_ = false;
+  saveFailed_ = false;
   path_ = path;
   if (path == kMemoryPath) return OpenMemory();
 
   std::string why;
-  if (OpenFile(path, why)) {
+  bool fatal = false;
+  if (OpenFile(path, why, fatal)) {
     persistent_ = true;
     return true;
   }
   CloseDb();
   values_.clear();
+  std::string readWhy;
+  if (!fatal && LoadReadOnly(path, readWhy)) {
+    Log::Error("prefs: cannot write \"" + path.string() + "\" (" + why +
+               "); its values are read, this session's changes stay in memory and are saved as "
+               "soon as the file can be written");
+    blocked_ = true;
+    OpenMemory();
+    path_ = path;
+    return false;
+  }
+  values_.clear();
   Log::Error("prefs: cannot use \"" + path.string() + "\" (" + why +
              "); values stay in memory for this session and the file is left untouched");
   OpenMemory();
   path_ = path;
+  return false;
+}
+
+void PrefsStore::InjectFault(Fault fault) { g_fault = fault; }
+
+bool PrefsStore::WriteBlocked() const {
+  std::lock_guard lock(mutex_);
+  return blocked_ || saveFailed_;
+}
+
+bool PrefsStore::LoadReadOnly(const std::filesystem::path& path, std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    // Nothing stored yet: the session starts empty, and saves keep trying the file.
+    why = "no file";
+    std::filesystem::path parent = path.parent_path();
+    return parent.empty() || std::filesystem::is_directory(parent, ec);
+  }
+  // A plain reader first: it sees the last saves still in the WAL. Where even the WAL index
+  // cannot be made (a read-only folder), the file as it stands.
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    const std::string uri = "file:" + path.string() + mode;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+        SQLITE_OK) {
+      why = ErrText(db);
+      sqlite3_close_v2(db);
+      continue;
+    }
+    std::swap(db, db_);
+    values_.clear();
+    bool ok = LoadAll(why);
+    std::swap(db, db_);
+    sqlite3_close_v2(db);
+    if (ok) return true;
+  }
+  return false;
+}
+
+bool PrefsStore::Reattach() {
+  CloseDb();
+  std::string why;
+  bool fatal = false;
+  if (OpenFile(path_, why, fatal, /*load=*/false)) {
+    persistent_ = true;
+    blocked_ = false;
+    Log::Warning("prefs: \"" + path_.string() + "\" can be written again; saving this session's changes");
+    return true;
+  }
+  CloseDb();
+  OpenMemory();
   return false;
 }
 
@@ -150,9 +219,23 @@ std::filesystem::path PrefsStore::Path() const {
   return path_;
 }
 
-bool PrefsStore::OpenFile(const std::filesystem::path& path, std::string& why) {
-  if (!CheckExistingFile(path, why)) return false;
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+bool PrefsStore::OpenFile(const std::filesystem::path& path, std::string& why, bool& fatal,
+                          bool load) {
+  fatal = false;
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  if (!CheckExistingFile(path, why)) {
+    fatal = existed;
+    return false;
+  }
+  const Fault fault = g_fault;
+  const int flags = fault == Fault::ReadOnly ? SQLITE_OPEN_READONLY
+                                             : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  if (fault == Fault::ReadOnly && !existed) {
+    why = "its folder is read-only";
+    return false;
+  }
+  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     why = ErrText(db_);
     return false;
@@ -164,9 +247,17 @@ bool PrefsStore::OpenFile(const std::filesystem::path& path, std::string& why) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // Read-only probe first: a damaged file must fail here, before anything is written to it.
   std::string check;
-  if (!QueryText(db_, "PRAGMA quick_check", check, why)) return false;
+  if (!QueryText(db_, "PRAGMA quick_check", check, why)) {
+    fatal = true;
+    return false;
+  }
   if (check != "ok") {
     why = "it is damaged: " + check;
+    fatal = true;
+    return false;
+  }
+  if (fault == Fault::Full) {
+    why = kFullText;
     return false;
   }
   std::string mode;
@@ -176,7 +267,7 @@ bool PrefsStore::OpenFile(const std::filesystem::path& path, std::string& why) {
     return false;
   }
   if (!Exec(db_, "PRAGMA synchronous=NORMAL", why)) return false;
-  return Prepare(why) && LoadAll(why);
+  return Prepare(why) && (!load || LoadAll(why));
 }
 
 bool PrefsStore::OpenMemory() {
@@ -331,13 +422,20 @@ bool PrefsStore::HasUnsavedChanges() const {
 bool PrefsStore::Save() {
   std::lock_guard lock(mutex_);
   if (!cleared_ && dirty_.empty()) return true;
+  if (blocked_ && !Reattach()) {
+    saveFailed_ = true;
+    return false;  // told once when the store opened; the changes wait in memory
+  }
   if (!db_) return false;
-  if (SaveLocked()) {
+  const bool full = persistent_ && g_fault == Fault::Full;
+  if (!full && SaveLocked()) {
     dirty_.clear();
     cleared_ = false;
+    saveFailed_ = false;
     return true;
   }
-  std::string why = ErrText(db_);
+  saveFailed_ = true;
+  std::string why = full ? std::string(kFullText) : ErrText(db_);
   std::string ignored;
   Exec(db_, "ROLLBACK", ignored);
   Log::Error("prefs: saving to \"" + (persistent_ ? path_.string() : std::string(kMemoryPath)) +

@@ -2,8 +2,10 @@
 // The stored-preferences store: text and 64-bit integer values by key, written to disk only by
 // an explicit Save (one SQLite transaction, WAL journal). Reads come from an in-memory copy.
 //
-// A file that cannot be opened or is not a prefs database is never written or removed: the
-// store logs one line naming it and keeps its values in memory for the session.
+// A file that is not a prefs database (or is damaged) is never written or removed: the store logs
+// one line naming it and keeps its values in memory for the session. A sound file that cannot be
+// written (a read-only folder, a full disk) is read instead: its values are served, the session's
+// changes stay in memory, and every later Save tries the file again and writes them once it can.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,6 +37,13 @@ class PrefsStore {
   void Close();
   // True while saves reach a file.
   bool IsPersistent() const;
+  // True while the file's values are served but changes cannot reach it (read-only or full);
+  // stays true after a failed save until a save succeeds.
+  bool WriteBlocked() const;
+
+  // Tests: make later opens and saves fail as on a read-only folder or a full disk.
+  enum class Fault { None, ReadOnly, Full };
+  static void InjectFault(Fault fault);
   std::filesystem::path Path() const;
 
   // A value of the other type, or none, gives the default.
@@ -58,7 +67,12 @@ class PrefsStore {
  private:
   using Value = std::variant<int64_t, std::string>;
 
-  bool OpenFile(const std::filesystem::path& path, std::string& why);
+  // `fatal` is set when the file is not ours to read at all (not a database, damaged).
+  bool OpenFile(const std::filesystem::path& path, std::string& why, bool& fatal, bool load = true);
+  // Reads the values of a file that cannot be written; false when even that fails.
+  bool LoadReadOnly(const std::filesystem::path& path, std::string& why);
+  // Blocked mode: opens the file for writing again, keeping the values in memory.
+  bool Reattach();
   bool OpenMemory();
   bool Prepare(std::string& why);
   bool LoadAll(std::string& why);
@@ -75,6 +89,8 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   bool cleared_ = false;  // DeleteAll since the last save
+  bool blocked_ = false;  // the file's values in memory, the file not writable (yet)
+  bool saveFailed_ = false;
 };
 
 // The process-wide store, opened at App::DataDir() / "prefs.db" on first use. Main thread.

@@ -228,6 +228,8 @@ void SkeletonGraphic::Update() {
   for (size_t ti = 0; ti < tracks_.size(); ++ti) {
     Track& t = tracks_[ti];
     if (!t.current || t.current->done) continue;
+    // A looping animation without length is a held pose: nothing advances, nothing redraws.
+    if (t.current->loop && t.current->duration <= 0) continue;
     any = true;
     TrackEntry* e = t.current.get();
     const SkeletonAnimationInfo* info = FindAnimation(e->animation);

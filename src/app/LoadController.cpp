@@ -29,9 +29,7 @@ void LoadController::AddLoadProgress(float val, std::string_view des) {
 }
 
 std::string LoadController::EventToken(std::string_view event) {
-  std::string key = "attribution.event_tokens.";
-  key.append(event);
-  return engine::Settings::Get().GetString(key, kDevEventToken);
+  return TrackUtil::AttributionToken(event, kDevEventToken);
 }
 
 void LoadController::SendOnce(std::string_view onceKey, std::string_view event) {

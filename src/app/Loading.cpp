@@ -16,6 +16,7 @@
 #include "src/app/LoadController.h"
 #include "src/app/PathUtil.h"
 #include "src/app/ResManager.h"
+#include "src/data/service/RecordStore.h"
 #include "src/app/SoundManager.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/ToolUtil.h"
@@ -131,6 +132,7 @@ engine::Routine Loading::loading() {
   HomeController::Instance().ExecuteGuideCall();
   Log::Warning("加载GameMain===========");
   lc.IS_LOADING = false;
+  RecordStore::TellIfNotSaved();
   // The switch unloads this scene, and this routine with it.
   // A named wait: g++ 12 destroys a braced temporary inside co_await twice.
   engine::WaitUntil forever{[] { return false; }};

@@ -8,6 +8,7 @@
 #include "src/Script/UIScript/home/RegisterHomeTypes.h"
 #include "src/Script/UIScript/level/RegisterFailTypes.h"
 #include "src/Script/UIScript/level/RegisterFinishTypes.h"
+#include "src/Script/UIScript/level/RegisterKingTypes.h"
 #include "src/Script/UIScript/level/RegisterLevelSetTypes.h"
 #include "src/Script/UIScript/level/RegisterWinTypes.h"
 #include "src/Script/UIScript/shop/RegisterAdTypes.h"
@@ -77,6 +78,7 @@ void BootGame() {
   RegisterProfileTypes();
   // A device run meets the in-house mediation SDK through its stand-in.
   if (engine::App::Mode() == engine::PlatformMode::Device) mediation::MediationStandIn::Install();
+  RegisterKingTypes();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

@@ -1,5 +1,7 @@
 #include "src/app/TrackUtil.h"
 
+#include "engine/platform/settings.h"
+
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -76,6 +78,12 @@ void TrackUtil::FireUpTrack(std::string_view key, const Params& params) {
   Send(key, obj, engine::json::Dump(obj));
 }
 void TrackUtil::FireUpTrack(std::string_view key) { Send(key, Json::object(), {}); }
+
+std::string TrackUtil::AttributionToken(std::string_view event, std::string_view fallback) {
+  std::string key = "attribution.event_tokens.";
+  key.append(event);
+  return engine::Settings::Get().GetString(key, fallback);
+}
 
 void TrackUtil::ChangeIsUpTrack() {
   bool old = IsAnalyticsUpTrack;

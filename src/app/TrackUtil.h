@@ -44,6 +44,8 @@ class TrackUtil : public Singleton<TrackUtil> {
 
   // Flips analytics and attribution to the opposite of the current analytics flag, stores the
   // old flag as 1/0 under "TrackUtil_IsUpTrack" (1 = now off) and saves the store.
+  // The attribution token of `event`: setting "attribution.event_tokens.<event>", else fallback.
+  static std::string AttributionToken(std::string_view event, std::string_view fallback = "");
   static void ChangeIsUpTrack();
   // Only ever turns analytics off.
   static void SetCloseTrack();

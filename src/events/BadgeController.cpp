@@ -1,5 +1,6 @@
 #include "src/events/BadgeController.h"
 
+#include "src/Script/UIScript/events/UIActTeamDetails.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/ActivityService.h"
@@ -16,6 +17,6 @@ void BadgeController::JudgeIsPop() {
   });
 }
 
-void BadgeController::OpenEndUI() { UIMananger::Instance().ShowByName("UIActTeamDetails"); }
+void BadgeController::OpenEndUI() { UIMananger::Instance().ShowByName(UIActTeamDetails::kName); }
 
 }  // namespace brelm

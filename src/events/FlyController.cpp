@@ -1,5 +1,6 @@
 #include "src/events/FlyController.h"
 
+#include "src/Script/UIScript/events/UIActFlyStart.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/ActivityService.h"
@@ -23,6 +24,6 @@ void FlyController::JudgeIsPop() {
   });
 }
 
-void FlyController::OpenEndUI() { UIMananger::Instance().ShowByName("UIActFlyStart"); }
+void FlyController::OpenEndUI() { UIMananger::Instance().ShowByName(UIActFlyStart::kName); }
 
 }  // namespace brelm

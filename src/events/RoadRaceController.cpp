@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "src/Script/UIScript/events/UIRoadRaceStart.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/UIMananger.h"
 #include "src/app/UnlockUtil.h"
@@ -36,7 +37,7 @@ void RoadRaceController::JudgeIsPop() {
 
 void RoadRaceController::OpenEndUI() {
   if (GameUserService::Instance().TeamId() != 0) {
-    UIMananger::Instance().ShowByName("UIRoadRaceStart", {}, {std::any(1)});
+    UIMananger::Instance().ShowByName(UIRoadRaceStart::kName, {}, {std::any(1)});
     return;
   }
   HomeActController::Instance().RefreshHomeBtn();

@@ -42,9 +42,7 @@ bool HomeController::ShowListed(const std::string& name) {
 }
 
 std::string HomeController::AttributionToken(std::string_view event) {
-  std::string key = "attribution.event_tokens.";
-  key.append(event);
-  return engine::Settings::Get().GetString(key, "");
+  return TrackUtil::AttributionToken(event);
 }
 
 // ---- buttons ----

@@ -4,6 +4,12 @@
 
 #include "engine/assets/assets.h"
 #include "engine/platform/log.h"
+#include "src/Script/UIScript/level/UIGameFail.h"
+#include "src/Script/UIScript/level/UIGameFail3.h"
+#include "src/Script/UIScript/level/UIGameWin.h"
+#include "src/Script/UIScript/level/UILevel.h"
+#include "src/Script/UIScript/level/UILevelTarget.h"
+#include "src/Script/UIScript/shop/UIPropsPurchase.h"
 #include "src/app/ComUtil.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/EventConter.h"
@@ -17,7 +23,6 @@
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/SaveKingModel.h"
-#include "src/events/CollectController.h"
 #include "src/level/Config.h"
 #include "src/level/LevelFinishController.h"
 #include "src/level/LevelIconController.h"
@@ -88,6 +93,48 @@ void LevelController::PreloadBoard(std::function<void()> done) {
       });
 }
 
+void LevelController::LoadLevel(const LevelSource& src, std::function<void()> loaded,
+                                std::function<void()> refund) {
+  auto failed = [this, refund](const std::string& address) {
+    if (refund) refund();
+    AbortStart(address);
+  };
+  Config& config = Config::Instance();
+  auto info = [this, src, loaded](const std::shared_ptr<LevelInfoCnf>& cnf) {
+    levelInfoCnf = cnf;
+    LevelTarget = cnf->copyLevel();
+    FinishTarget = cnf->copyFinish();
+    if (src.king)
+      LevelKingController::Instance().GetLevelConfig(LevelTarget, FinishTarget);
+    else
+      LevelIconController::Instance().SetReplaceIcon(LevelTarget);
+    loaded();
+  };
+  auto layout = [this, src, failed, info, &config](const std::shared_ptr<LevelCnf>& cnf) {
+    levelCnf = std::make_shared<LevelCnf>(cnf->copy());
+    if (src.king)
+      config.LevelInfo(src.grade, src.lv, "", info, failed);
+    else
+      config.LevelInfo(src.lv, info, failed);
+  };
+  auto level = [src, failed, layout, &config] {
+    if (src.king)
+      config.Level(src.grade, src.lv, layout, failed);
+    else
+      config.Level(src.lv, layout, failed);
+  };
+  if (!src.withType) {
+    level();
+    return;
+  }
+  config.LevelType(
+      [this, level](const std::shared_ptr<LevelTypeCnf>& type) {
+        levelType = type;
+        level();
+      },
+      failed);
+}
+
 void LevelController::Start(const std::vector<std::any>& param) {
   IsShowAdGlod = true;
   LevelFinishController& tray = LevelFinishController::Instance();
@@ -98,41 +145,18 @@ void LevelController::Start(const std::vector<std::any>& param) {
     return;
   }
   tray.FinishType = 0;
-  const int lv = LevelToPlay();
   Show(UIMananger::kWait);
-  auto failed = [this](const std::string& address) { AbortStart(address); };
-  Config& config = Config::Instance();
-  config.LevelType(
-      [this, lv, param, failed, &config](const std::shared_ptr<LevelTypeCnf>& type) {
-        levelType = type;
-        config.Level(
-            lv,
-            [this, lv, param, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
-              levelCnf = std::make_shared<LevelCnf>(cnf->copy());
-              config.LevelInfo(
-                  lv,
-                  [this, param](const std::shared_ptr<LevelInfoCnf>& info) {
-                    levelInfoCnf = info;
-                    LevelTarget = info->copyLevel();
-                    FinishTarget = info->copyFinish();
-                    LevelIconController::Instance().SetReplaceIcon(LevelTarget);
-                    PreloadBoard([param] {
-                      // The target panel opening is when the level learns its collection face.
-                      CollectController::Instance().InitTargetID();
-                      Show("UILevelTarget", [param] {
-                        Hide(UIMananger::kWait);
-                        if (!param.empty()) {
-                          if (auto* fn = std::any_cast<std::function<void()>>(&param[0]))
-                            if (*fn) (*fn)();
-                        }
-                      });
-                    });
-                  },
-                  failed);
-            },
-            failed);
-      },
-      failed);
+  LoadLevel({LevelToPlay(), 0, false, true}, [this, param] {
+    PreloadBoard([param] {
+      Show(UILevelTarget::kName, [param] {
+        Hide(UIMananger::kWait);
+        if (!param.empty()) {
+          if (auto* fn = std::any_cast<std::function<void()>>(&param[0]))
+            if (*fn) (*fn)();
+        }
+      });
+    });
+  });
 }
 
 void LevelController::PlayLevel() {
@@ -141,8 +165,8 @@ void LevelController::PlayLevel() {
   } else {
     DebugUtil::LogError("体力不足：" + std::to_string(GameUserService::Instance().Energy()));
   }
-  Show("UILevel", [this] {
-    Hide("UILevelTarget");
+  Show(UILevel::kName, [this] {
+    Hide(UILevelTarget::kName);
     Hide(UIMananger::kMainControl);
     OpenBoard();
   });
@@ -156,7 +180,7 @@ void LevelController::OpenBoard() {
     OnLoadCollectTraget(FinishTarget);
   } else {
     // No collect bar on screen: keep plain counters so the outcome still follows the rules.
-    static engine::Handle<engine::GameObject> holder;
+    engine::Handle<engine::GameObject>& holder = countersHolder_;
     if (!holder) {
       holder = engine::GameObject::Create("LevelCollectCounters");
       engine::DontDestroyOnLoad(holder.Get());
@@ -177,33 +201,17 @@ void LevelController::OpenBoard() {
 void LevelController::RetryPlayLevel() {
   if (!HasEnergy()) {
     DebugUtil::LogError("体力不足：" + std::to_string(GameUserService::Instance().Energy()));
-    Hide("UIGameFail3");
-    std::function<void()> back = [] { Show("UIGameFail3"); };
-    Show("UIPropsPurchase", {}, {std::any(10006), std::any(back)});
+    Hide(UIGameFail3::kName);
+    std::function<void()> back = [] { Show(UIGameFail3::kName); };
+    Show(UIPropsPurchase::kName, {}, {std::any(10006), std::any(back)});
     return;
   }
   GameUserService::Instance().AddEnergy(-1, "进入关卡");
   LevelFinishController::Instance().ResetDefalut();
-  const int lv = LevelToPlay();
-  Config& config = Config::Instance();
-  auto failed = [this](const std::string& address) { AbortStart(address); };
-  config.Level(
-      lv,
-      [this, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
-        levelCnf = std::make_shared<LevelCnf>(cnf->copy());
-        config.LevelInfo(
-            lv,
-            [this](const std::shared_ptr<LevelInfoCnf>& info) {
-              levelInfoCnf = info;
-              LevelTarget = info->copyLevel();
-              FinishTarget = info->copyFinish();
-              LevelIconController::Instance().SetReplaceIcon(LevelTarget);
-              Hide("UIGameFail3");
-              Show("UILevel", [this] { OpenBoard(); });
-            },
-            failed);
-      },
-      failed);
+  LoadLevel({LevelToPlay(), 0, false, false}, [this] {
+    Hide(UIGameFail3::kName);
+    Show(UILevel::kName, [this] { OpenBoard(); });
+  });
 }
 
 void LevelController::StartSaveKing() {
@@ -216,63 +224,34 @@ void LevelController::StartSaveKing() {
   LevelFinishController& tray = LevelFinishController::Instance();
   tray.FinishType = 1;
   tray.ResetDefalut();
-  const int grade = king.LevelGrade(), lv = king.Level();
   Show(UIMananger::kWait);
-  auto failed = [this](const std::string& address) { AbortStart(address); };
-  Config& config = Config::Instance();
-  config.LevelType(
-      [this, grade, lv, failed, &config](const std::shared_ptr<LevelTypeCnf>& type) {
-        levelType = type;
-        config.Level(
-            grade, lv,
-            [this, grade, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
-              levelCnf = std::make_shared<LevelCnf>(cnf->copy());
-              config.LevelInfo(
-                  grade, lv, "",
-                  [this](const std::shared_ptr<LevelInfoCnf>& info) {
-                    levelInfoCnf = info;
-                    LevelTarget = info->copyLevel();
-                    FinishTarget = info->copyFinish();
-                    LevelKingController::Instance().GetLevelConfig(LevelTarget, FinishTarget);
-                    PreloadBoard([this] {
-                      Show("UILevelKing", [this] {
-                        Hide("UISaveKing");
-                        Hide(UIMananger::kMainControl);
-                        Hide(UIMananger::kWait);
-                        OpenBoard();
-                      });
-                    });
-                  },
-                  failed);
-            },
-            failed);
+  // A level that never opened must not cost the day's try.
+  auto refund = [] {
+    SaveKingModel& k = SaveKingModel::Instance();
+    k.SetToDayCount(k.ToDayCount() + 1);
+  };
+  LoadLevel(
+      {king.Level(), king.LevelGrade(), true, true},
+      [this] {
+        PreloadBoard([this] {
+          Show("UILevelKing", [this] {
+            Hide("UISaveKing");
+            Hide(UIMananger::kMainControl);
+            Hide(UIMananger::kWait);
+            OpenBoard();
+          });
+        });
       },
-      failed);
+      refund);
 }
 
 void LevelController::RetryLevelSaveKing() {
   LevelFinishController::Instance().ResetDefalut();
   SaveKingModel& king = SaveKingModel::Instance();
-  const int grade = king.LevelGrade(), lv = king.Level();
-  auto failed = [this](const std::string& address) { AbortStart(address); };
-  Config& config = Config::Instance();
-  config.Level(
-      grade, lv,
-      [this, grade, lv, failed, &config](const std::shared_ptr<LevelCnf>& cnf) {
-        levelCnf = std::make_shared<LevelCnf>(cnf->copy());
-        config.LevelInfo(
-            grade, lv, "",
-            [this](const std::shared_ptr<LevelInfoCnf>& info) {
-              levelInfoCnf = info;
-              LevelTarget = info->copyLevel();
-              FinishTarget = info->copyFinish();
-              LevelKingController::Instance().GetLevelConfig(LevelTarget, FinishTarget);
-              Hide("UILevelKingFail");
-              Show("UILevelKing", [this] { OpenBoard(); });
-            },
-            failed);
-      },
-      failed);
+  LoadLevel({king.Level(), king.LevelGrade(), true, false}, [this] {
+    Hide("UILevelKingFail");
+    Show("UILevelKing", [this] { OpenBoard(); });
+  });
 }
 
 void LevelController::InitReander() {
@@ -395,15 +374,26 @@ void LevelController::DefaultLayer() {
     if (layer) layer->ResetDefault();
 }
 
+int* LevelController::Cell(int layerId, int point) {
+  auto layer = TargetNum.find(layerId - 1);
+  if (layer != TargetNum.end()) {
+    auto cell = layer->second.find(point);
+    if (cell != layer->second.end()) return &cell->second;
+  }
+  // Never make an entry: it would add a layer or cell the level does not have.
+  DebugUtil::LogError("没有这个格子: 层" + std::to_string(layerId) + ",格" + std::to_string(point));
+  return nullptr;
+}
+
 void LevelController::UnLockItem(int layerId, int point) {
-  Lower(TargetNum[layerId - 1][point]);
+  if (int* n = Cell(layerId, point)) Lower(*n);
   if (layerId >= 1 && layerId <= static_cast<int>(Layers.size()) && Layers[layerId - 1])
     Layers[layerId - 1]->PalceRemove(point, 0);
   if (layerId >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
 }
 
 void LevelController::UnOtherLockItem(int layerId, int point, int LNextPoint) {
-  Lower(TargetNum[layerId - 1][point]);
+  if (int* n = Cell(layerId, point)) Lower(*n);
   if (layerId < 1 || layerId > static_cast<int>(Layers.size()) || !Layers[layerId - 1]) return;
   GameLayer* layer = Layers[layerId - 1].Get();
   layer->PalceRemove(point, LNextPoint);
@@ -412,7 +402,7 @@ void LevelController::UnOtherLockItem(int layerId, int point, int LNextPoint) {
 }
 
 void LevelController::LockItem(GameItem* item) {
-  Raise(TargetNum[item->LayerIndex - 1][item->LPoint]);
+  if (int* n = Cell(item->LayerIndex, item->LPoint)) Raise(*n);
   if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
       Layers[item->LayerIndex - 1])
     Layers[item->LayerIndex - 1]->UndoAdd(item->LPoint, item, 0);
@@ -420,7 +410,7 @@ void LevelController::LockItem(GameItem* item) {
 }
 
 void LevelController::OtherLockItem(GameItem* item) {
-  Raise(TargetNum[item->LayerIndex - 1][item->LPoint]);
+  if (int* n = Cell(item->LayerIndex, item->LPoint)) Raise(*n);
   if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
       Layers[item->LayerIndex - 1]) {
     GameLayer* layer = Layers[item->LayerIndex - 1].Get();
@@ -464,7 +454,7 @@ void LevelController::CheckFish() {
     return;
   }
   winShown_ = true;
-  Show("UIGameWin", {}, {std::any(tray.MatchClearNum)});
+  Show(UIGameWin::kName, {}, {std::any(tray.MatchClearNum)});
 }
 
 void LevelController::CheckFail() {
@@ -483,7 +473,7 @@ void LevelController::CheckFail() {
     ActivityService::Instance().SetGuideID(80);
   }
   SoundManager::SetWaitSoundOnce(true);
-  Show("UIGameFail", [] {
+  Show(UIGameFail::kName, [] {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlaySoundFail();
     SoundManager::SetWaitSoundOnce(false);
   });

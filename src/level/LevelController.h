@@ -120,15 +120,32 @@ class LevelController : public BaseController<LevelController> {
 
   // The numbered level to start, or -1 for the current graded random level.
   static int LevelToPlay();
+  // Which level files one entry loads: a numbered (or -1 graded random) level, or a king level
+  // of a grade; the catalogue only on a first entry, a retry keeps it.
+  struct LevelSource {
+    int lv = 0;
+    int grade = 0;
+    bool king = false;
+    bool withType = true;
+  };
+  // The one loader of every entry: catalogue, layout copy, information and target copies (king
+  // levels rewritten, numbered ones re-skinned), then `loaded`. A failed file runs `refund`,
+  // then aborts the start.
+  void LoadLevel(const LevelSource& src, std::function<void()> loaded,
+                 std::function<void()> refund = {});
   // Closes the wait overlay, tells the player and stays where we are.
   void AbortStart(const std::string& address);
   // Loads the board's templates and the face sprites of both target lists.
   void PreloadBoard(std::function<void()> done);
   static bool HasEnergy();
+  // The count of a cell of layer number layerId, or null (logged) when the level has no such cell.
+  int* Cell(int layerId, int point);
   static void Lower(int& count) { count = count > 0 ? count - 1 : 0; }
   static void Raise(int& count) { count = count > 0 ? count + 1 : 1; }
 
   bool winShown_ = false;
+  // Holds the plain collect counters when no collect bar is on screen.
+  engine::Handle<engine::GameObject> countersHolder_;
 };
 
 }  // namespace brelm

@@ -75,6 +75,11 @@ void LevelFinishController::ResetDefalut() {
   MatchClearNum = 0;
   PlaceComp = true;
   UndoItem.clear();
+  // A placement or collect still flying belongs to the level that is over: its completion must
+  // not count into the next one.
+  for (engine::SequenceRef& seq : running_)
+    if (seq.IsActive()) seq.Kill();
+  running_.clear();
   if (GameFinishRef) GameFinishRef->ReflashAddPos();
   std::vector<ItemRef> left;
   left.swap(placeItem);
@@ -101,6 +106,12 @@ std::vector<GameItem*> LevelFinishController::GetPlaceItem(int targetId) const {
   return out;
 }
 
+engine::SequenceRef LevelFinishController::Running(engine::SequenceRef seq) {
+  std::erase_if(running_, [](const engine::SequenceRef& r) { return !r.IsActive(); });
+  running_.push_back(seq);
+  return seq;
+}
+
 void LevelFinishController::CloseUp(engine::SequenceRef seq, float at, size_t from) {
   for (size_t j = from; j < placeItem.size(); ++j) {
     GameItem* tile = placeItem[j].Get();
@@ -118,7 +129,7 @@ void LevelFinishController::Place(GameItem* item) {
   TakeOffBoard(item);
   const int index = GetPlaceIndex(item->Target);
 
-  engine::SequenceRef seq = Tweens::Sequence();
+  engine::SequenceRef seq = Running(Tweens::Sequence());
   seq.Insert(0, Tweens::Scale(item->transform(), 1.0f, kMove));
   if (engine::RectTransform* anchor = AnchorAt(index)) {
     engine::GameObject* parent = item->gameObject()->parent();
@@ -170,7 +181,7 @@ void LevelFinishController::MatchClear(int Id) {
     return;
   }
   DebugUtil::Log("==============" + std::to_string(Id));
-  engine::SequenceRef seq = Tweens::Sequence();
+  engine::SequenceRef seq = Running(Tweens::Sequence());
   std::vector<ItemRef> cleared;
   for (const ItemRef& r : placeItem)
     if (r && r->Target.Id == Id) cleared.push_back(r);
@@ -198,10 +209,7 @@ void LevelFinishController::MatchClear(int Id) {
       if (r) Recycle(r.Get());
     DebugUtil::Log("=====" + std::to_string(Id));
     LevelController::Instance().OnRefreshReward.Invoke();
-    if (FinishType == 1) {
-      LevelKingController& king = LevelKingController::Instance();
-      king.RemainingTime = std::min(king.InitTime, king.RemainingTime + king.AddTime);
-    }
+    if (FinishType == 1) LevelKingController::Instance().AddRemainingTime();
     LevelController::Instance().CheckFish();
   });
 }
@@ -223,7 +231,7 @@ void LevelFinishController::undo(std::function<void()> call, bool IsAll) {
   }
   LevelController& level = LevelController::Instance();
   Detach(t);
-  engine::SequenceRef seq = Tweens::Sequence();
+  engine::SequenceRef seq = Running(Tweens::Sequence());
   seq.Insert(0, Tweens::Scale(t->transform(), 1.0f, kMove));
 
   GameLayer* home = (t->LayerIndex >= 1 && t->LayerIndex <= static_cast<int>(level.Layers.size()))
@@ -304,7 +312,7 @@ void LevelFinishController::Collect(GameItem* item) {
     DebugUtil::LogError("收集物没有计数器: " + std::to_string(item->Target.Id));
   }
   if (item->IconRect) Tweens::LocalMove(item->IconRect.Get(), Vec3{}, 0.9f * flight);
-  engine::SequenceRef seq = Tweens::Sequence();
+  engine::SequenceRef seq = Running(Tweens::Sequence());
   seq.Insert(0, Tweens::Scale(item->transform(), 0.8f, flight));
   engine::GameObject* parent = item->gameObject()->parent();
   engine::Vec2 local = parent ? parent->transform()->WorldToLocal({to.x, to.y})
@@ -343,7 +351,7 @@ void LevelFinishController::AppMatchClear(GameItem* item) {
     std::erase(UndoItem, ref);
     auto p = place.find(id);
     if (p != place.end() && p->second > 0) p->second -= 1;
-    engine::SequenceRef seq = Tweens::Sequence();
+    engine::SequenceRef seq = Running(Tweens::Sequence());
     CloseUp(seq, 0.1f, i);
   } else {
     TakeOffBoard(item);

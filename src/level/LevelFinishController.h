@@ -75,6 +75,9 @@ class LevelFinishController : public BaseController<LevelFinishController> {
   engine::RectTransform* AnchorAt(int index) const;
   // The tray tiles from `from` on go to their anchors, in `seconds`, inside `seq` at `at`.
   void CloseUp(engine::SequenceRef seq, float at, size_t from);
+  // Keeps `seq` among the tray's running sequences, which a reset ends.
+  engine::SequenceRef Running(engine::SequenceRef seq);
+  std::vector<engine::SequenceRef> running_;
   static void Recycle(GameItem* item);
   static void Detach(GameItem* item);
   static void TakeOffBoard(GameItem* item);

@@ -4,6 +4,8 @@
 
 #include "src/Script/UIScript/level/LevelReward.h"
 #include "src/Script/UIScript/level/UIGameFail.h"
+#include "src/Script/UIScript/level/UIGameFail2.h"
+#include "src/Script/UIScript/level/UIGameFail3.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/ScriptUtil.h"
@@ -89,7 +91,7 @@ void GiftPopController::JudgeGoldGift(std::function<void(bool)> call, int type) 
   }
   record.SetGoldGiftTime(TimeUtil::NowTime);
   record.SynCacheData();
-  Hide("UIGameFail");
+  Hide(UIGameFail::kName);
   AwardCall = [this, type](bool state) { GoldContinue(state, type); };
   IsPopupUI = true;
   Show(kGoldPop);
@@ -97,7 +99,7 @@ void GiftPopController::JudgeGoldGift(std::function<void(bool)> call, int type) 
 
 void GiftPopController::GoldContinue(bool state, int type) {
   if (!state) {
-    Show("UIGameFail3");
+    Show(UIGameFail3::kName);
     return;
   }
   RecordService& record = RecordService::Instance();
@@ -106,12 +108,12 @@ void GiftPopController::GoldContinue(bool state, int type) {
     record.SynCacheData();
   }
   if (type != 0) {
-    Show("UIGameFail");
+    Show(UIGameFail::kName);
   } else if (AnyLevelReward()) {
     SoundManager::SetWaitSoundOnce(true);
-    Show("UIGameFail2", [] { SoundManager::SetWaitSoundOnce(false); });
+    Show(UIGameFail2::kName, [] { SoundManager::SetWaitSoundOnce(false); });
   } else {
-    Show("UIGameFail3");
+    Show(UIGameFail3::kName);
   }
 }
 
@@ -140,7 +142,7 @@ void GiftPopController::JudgeEnergyGift(std::function<void(bool)> call) {
   }
   record.SetEnergyGiftTime(TimeUtil::NowTime);
   record.SynCacheData();
-  Hide("UIGameFail3");
+  Hide(UIGameFail3::kName);
   AwardCall = [this](bool state) { EnergyContinue(state); };
   IsPopupUI = true;
   Show(kEnergyPop);
@@ -148,7 +150,7 @@ void GiftPopController::JudgeEnergyGift(std::function<void(bool)> call) {
 
 void GiftPopController::EnergyContinue(bool state) {
   if (state) {
-    Show("UIGameFail3");
+    Show(UIGameFail3::kName);
     return;
   }
   const bool king = LevelFinishController::Instance().FinishType == 1;

@@ -1,7 +1,5 @@
 #include "src/shop/PaySendAward.h"
 
-#include <map>
-
 #include "src/app/TrackUtil.h"
 #include "src/data/backend/ZoltAPI.h"
 #include "src/data/service/AchiService.h"
@@ -26,16 +24,7 @@ void FireDayOnce(const std::string& event) {
 }  // namespace
 
 std::string PaySendAward::Token(const std::string& event) {
-  static const std::map<std::string, std::string> kTokens = {
-      {"reward_viedo_click_total_event", "rv7c2t"}, {"reward_comp_event", "rc4m8e"},
-      {"reward_comp_user", "rc9u3s"},               {"reward_event", "rw2e6v"},
-      {"reward_user", "rw5u1r"},                    {"reward_viedo_1_event", "rv1k9a"},
-      {"reward_viedo_3_event", "rv3p4b"},           {"reward_viedo_5_event", "rv5d7c"},
-      {"reward_viedo_7_event", "rv7h2d"},           {"reward_viedo_10_event", "rvx0e5"},
-      {"reward_viedo_20_event", "rvk20f"},
-  };
-  auto it = kTokens.find(event);
-  return it == kTokens.end() ? std::string() : it->second;
+  return TrackUtil::AttributionToken(event);
 }
 
 void PaySendAward::VideoBefore() {

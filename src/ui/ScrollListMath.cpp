@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/log.h"
+
 namespace brelm {
 
 namespace {
@@ -99,6 +101,89 @@ void ScrollListMath::ReadLayoutFields(const engine::Json& fields, engine::Templa
   ctx.Read(p, "top", r.top);
   ctx.Read(p, "bottom", r.bottom);
   padding = r;
+}
+
+bool ScrollListMath::CheckNumItems(std::string_view list, bool hasPadding, bool hasRenderer,
+                                   int& count) {
+  if (!hasPadding) {
+    engine::Log::Error("VirtualScroll: Set Padding first!");
+    return false;
+  }
+  if (!hasRenderer) {
+    engine::Log::Error("VirtualScroll: Set itemRenderer first!");
+    return false;
+  }
+  if (count < 0) {
+    engine::Log::Warning(std::string(list) + ": numItems " + std::to_string(count) +
+                         " is negative; using 0");
+    count = 0;
+  }
+  return true;
+}
+
+bool ScrollListMath::CheckIndex(int index, int numItems) {
+  if (index < 0) {
+    engine::Log::Error("ScrollToView: index < 0!");
+    return false;
+  }
+  if (index > numItems - 1) {
+    engine::Log::Error("ScrollToView: index > Max Value!");
+    return false;
+  }
+  return true;
+}
+
+void ScrollListMath::IndexOut(int index) {
+  engine::Log::Error("RefreshListIndex: index out:" + std::to_string(index));
+}
+
+void ScrollListMath::PlaceRow(engine::RectTransform* r, int index, const Geometry& g) {
+  if (!r) return;
+  float target = ItemPos(g.vertical, index, g.itemSize, g.spacing, g.padding);
+  float& axis = g.vertical ? r->anchoredPosition.y : r->anchoredPosition.x;
+  if (Approximately(axis, target)) return;
+  axis = target;
+  r->MarkChanged();
+}
+
+float ScrollListMath::ScrollTarget(int index, float add, const Geometry& g,
+                                   engine::RectTransform* c, engine::RectTransform* view) {
+  const bool v = g.vertical;
+  float ce = v ? c->size().y : c->size().x;
+  float ve = v ? view->size().y : view->size().x;
+  float offset = ScrollOffset(v, index, g.itemSize, g.spacing, g.padding, ce, ve) + add;
+  return v ? offset : -offset;
+}
+
+void ScrollListMath::MoveContent(engine::RectTransform* c, bool v, float target, float time,
+                                 std::optional<engine::Ease> ease, bool stopRunning) {
+  if (time > 0 || stopRunning) engine::Tweens::Kill(c);
+  if (time > 0) {
+    auto move = v ? engine::Tweens::AnchorPosY(c, target, time)
+                  : engine::Tweens::AnchorPosX(c, target, time);
+    if (ease) move.SetEase(*ease);
+    move.SetSnapping(true);
+    return;
+  }
+  (v ? c->anchoredPosition.y : c->anchoredPosition.x) = target;
+  c->MarkChanged();
+}
+
+engine::RectTransform* ScrollListMath::NewRow(engine::RectTransform* tpl,
+                                              engine::RectTransform* c, bool vertical) {
+  engine::GameObject* copy = engine::Instantiate(tpl->gameObject(), c->gameObject());
+  copy->SetActive(false);
+  engine::RectTransform* rt = copy->transform();
+  rt->localScale = {1, 1, 1};
+  if (!vertical) rt->anchoredPosition = {0, 0};
+  rt->MarkChanged();
+  return rt;
+}
+
+void ScrollListMath::MissingRowParts(std::string_view list, bool hasTemplate,
+                                     const std::string& owner) {
+  engine::Log::Error(std::string(list) + ": " + (hasTemplate ? "content" : "Item") +
+                     " is missing; no rows made on " + owner);
 }
 
 }  // namespace brelm

@@ -15,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/ui/ScrollListMath.h"
 #include "src/ui/ScrollTo.h"
 
 namespace brelm {
@@ -77,12 +78,14 @@ class VirScroll : public engine::Component, public engine::TemplateFields {
   bool isVertical() const { return direction == Direction::Vertical; }
   void CalcuglateCount();
   void RefreshItem();
-  void CalibrationPos(ItemInfo& info);
   void RunScrollRefresh();
   void RefreshAxis();
   void Render(const ItemInfo& info);
-  bool CheckIndex(int index) const;
-  float ScrollTarget(int index, float add) const;
+  float Target(int index, float add) const;
+  ScrollListMath::Geometry Geo() const {
+    return {isVertical(), ItemSize, Spacing, Padding.value_or(engine::RectOffset{})};
+  }
+  static constexpr float kScrollSeconds = 0.5f;
   static ItemInfo MakeInfo(engine::RectTransform* rt, int index);
 
   int num_items_ = 0;

@@ -15,6 +15,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/widgets.h"
+#include "src/ui/ScrollListMath.h"
 #include "src/ui/ScrollTo.h"
 
 namespace brelm {
@@ -70,14 +71,16 @@ class VirtualScroll : public engine::ScrollRect, public engine::TemplateFields {
   bool isVertical() const { return direction_ == Direction::Vertical; }
   void CalcuglateCount();
   void RefreshItem();
-  void CalibrationPos(ItemInfo& info);
   void RunScrollRefresh();
   void RefreshVItem() { RefreshAxis(); }
   void RefreshHItem() { RefreshAxis(); }
   void RefreshAxis();
-  bool CheckIndex(int index) const;
-  float ScrollTarget(int index, float add) const;
-  void SetAxis(float v);
+  void Render(const ItemInfo& info);
+  float Target(int index, float add) const;
+  ScrollListMath::Geometry Geo() const {
+    return {isVertical(), ItemSize, Spacing, Padding.value_or(engine::RectOffset{})};
+  }
+  static constexpr float kScrollSeconds = 0.5f;
 
   int num_items_ = 0;
   int add_item_num_ = 2;

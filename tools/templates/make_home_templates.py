@@ -132,10 +132,8 @@ def level_button():
 
 
 def home_page():
-    estate = node("HomeBG", STRETCH, [], [
-        node("House", rect((0.5, 0), (0.5, 0), pos=(0, 1030), size=(765, 757)),
-             [image(HOME_TEX + "house_area1.png", preserveAspect=True)]),
-    ])
+    # The estate's houses stand here, built by the house display.
+    estate = node("HomeBG", STRETCH)
     bottom = node("Bottom", rect((0, 0), (1, 0), size=(0, 700), pivot=(0.5, 0)),
                   [slide(".", (0, HOME_BOTTOM_HIDDEN_Y))], [area_button(), level_button()])
     buttons = {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/src/home/quiet_home_bench.h"
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/log.h"
@@ -44,33 +45,13 @@ BENCHMARK(BM_StripIdleFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  engine::HostOptions o;
-  o.headless = true;
-  o.frames = 0;
-  o.width = 540;
-  o.height = 960;
-  o.dataDir = (std::filesystem::temp_directory_path() / "brelm_bench_events").string();
-  std::filesystem::remove_all(o.dataDir);
-  int rc = 1;
-  engine::Host::Run(o, [&](engine::Host&) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    GlobalUtil::Seed(1);
-    BootGame();
-    if (!testing::RunToQuietHome()) {
-      std::fprintf(stderr, "the home screen did not settle\n");
-      return;
-    }
+  return brelm::bench::RunOnQuietHome(argc, argv, "brelm_bench_events", [] {
     TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
     testing::SeedEventPlayer(20);
     // Half a day left of the collection period: its countdown changes every second.
-    CollectService::Instance().SetStartTime(TimeUtil::NowTime - CollectController::Instance().PersistTime + 43200);
+    CollectService::Instance().SetStartTime(TimeUtil::NowTime -
+                                            CollectController::Instance().PersistTime + 43200);
     HomeActController::Instance().RefreshHomeBtn();
     engine::Loop::Get().Advance(3);
-    benchmark::RunSpecifiedBenchmarks();
-    rc = 0;
   });
-  benchmark::Shutdown();
-  std::filesystem::remove_all(o.dataDir);
-  return rc;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "bench/src/home/quiet_home_bench.h"
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/log.h"
@@ -22,7 +23,9 @@ namespace {
 
 using namespace brelm;
 
-bool FlightRunning() { return !engine::FindObjectsOfType<PlayCoinMoveAnim>().empty(); }
+bool FlightRunning() {
+  return !engine::FindObjectsOfType<PlayCoinMoveAnim>().empty();
+}
 
 void StartFlight() {
   AnimUtil::Instance().PlayCoinMoveAnim({0, -300}, "Assets/UITexture/common/icon_coin.png", 50,
@@ -63,30 +66,9 @@ BENCHMARK(BM_HomeFrame)->ArgName("coinflight")->Arg(0)->Arg(1)->Unit(benchmark::
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  engine::HostOptions o;
-  o.headless = true;
-  o.frames = 0;  // the boot below runs the clock itself
-  o.width = 540;
-  o.height = 960;
-  o.dataDir = (std::filesystem::temp_directory_path() / "brelm_bench_home").string();
-  std::filesystem::remove_all(o.dataDir);
-  int rc = 1;
-  engine::Host::Run(o, [&](engine::Host&) {
-    engine::Log::SetStderrLevel(engine::LogLevel::Error);
-    GlobalUtil::Seed(1);
-    BootGame();
-    if (!testing::RunToQuietHome()) {
-      std::fprintf(stderr, "the home screen did not settle\n");
-      return;
-    }
+  return brelm::bench::RunOnQuietHome(argc, argv, "brelm_bench_home", [] {
     // A new player's starter energy counts down; past its end nothing on the page moves.
     TimeUtil::FreeEnergyTime = TimeUtil::NowNetTime;
     engine::Loop::Get().Advance(2);
-    benchmark::RunSpecifiedBenchmarks();
-    rc = 0;
   });
-  benchmark::Shutdown();
-  std::filesystem::remove_all(o.dataDir);
-  return rc;
 }

@@ -1,5 +1,6 @@
 // One headless frame of the level screen at 540 x 960 on a dealt level 1: a frame where a tile
 // moved (the whole screen is drawn again) and one where nothing changed (drawing is skipped).
+// Then one frame of the king screen while its fuse burns (bomb pulse, flame, countdown).
 // The game's single instances live for a whole process, so the host runs once: the benchmarks run
 // inside its boot, after the board is dealt.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,9 @@
 #include "engine/platform/log.h"
 #include "engine/ui/ui_renderer.h"
 #include "src/app/StartTypes.h"
+#include "src/Script/UIScript/level/UILevelKing.h"
+#include "src/level/flow/LevelKingController.h"
+#include "tests/src/king/king_taps.h"
 #include "tests/src/levelscreens/level_taps.h"
 
 namespace {
@@ -48,6 +52,41 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["skipped"] = double(host->ui().framesSkipped() - skipped0);
 }
 BENCHMARK(BM_LevelFrame)->ArgName("changed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// From the level screen to a dealt king level, once.
+UILevelKing* KingScreen() {
+  static UILevelKing* screen = [] () -> UILevelKing* {
+    UIMananger::Instance().HideByName("UILevel");
+    testing::SetKingDay(6, 1, 3);
+    LevelController::Instance().StartSaveKing();
+    if (!testing::AdvanceUntil(testing::KingBoardDealt, 20)) return nullptr;
+    engine::Loop::Get().Advance(2.0);
+    return UIMananger::Instance().GetUIPanle<UILevelKing>();
+  }();
+  return screen;
+}
+
+void BM_KingFuseFrame(benchmark::State& state) {
+  engine::Host* host = engine::Host::Current();
+  UILevelKing* screen = KingScreen();
+  if (!host || !screen) {
+    state.SkipWithError("no dealt king screen");
+    return;
+  }
+  LevelKingController& king = LevelKingController::Instance();
+  const uint64_t drawn0 = host->ui().framesDrawn();
+  for (auto _ : state) {
+    // Long runs would outlast the fuse: start it again before it ends.
+    if (king.RemainingTime < 10) {
+      king.RemainingTime = king.InitTime;
+      screen->Minimum = UILevelKing::kMinimumStart;
+    }
+    engine::Loop::Get().Advance(1.0 / 60);
+  }
+  state.counters["drawn"] = double(host->ui().framesDrawn() - drawn0);
+  state.counters["fuse_speed"] = screen->FuseSpeed();
+}
+BENCHMARK(BM_KingFuseFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

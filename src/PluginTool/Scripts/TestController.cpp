@@ -37,8 +37,8 @@ void StoreFlag(const char* key, bool on) {
 
 }  // namespace
 
+// The developer switch is stored under the key the settings name; without one it is not kept.
 void TestController::ModifyDEVTEST() {
-  // Stored under the entry the build names, which is the one read back at start.
   const std::string entry = AccessCode(kDevSwitchSetting);
   if (!entry.empty()) StoreFlag(entry.c_str(), GlobalUtil::DEV_TEST);
 }

@@ -27,6 +27,7 @@
 #include "src/data/service/SaveKingModel.h"
 #include "src/events/HomeActController.h"
 #include "src/home/estate/AreaCnfController.h"
+#include "src/home/estate/LockAreaController.h"
 #include "src/shop/AdvertUtil.h"
 
 namespace brelm {
@@ -76,13 +77,14 @@ void RestartGrade(RecordService& r, int32_t grade, bool push) {
 }
 
 // The number of estate areas (0 while the table is not loaded).
-int32_t AreaCount() {
-  const auto& rows = AreaCnfController::Instance().AreaNameCnfs;
-  return rows ? static_cast<int32_t>(rows->size()) : 0;
-}
+int32_t AreaCount() { return AreaCnfController::Instance().MaxIndex(); }
 
-// The estate shows the area just set.
-void RebuildArea(int32_t previous) { (void)previous; }
+// The estate shows the area just set, and the home page refreshes its test view when it has one.
+void RebuildArea(int32_t previous) {
+  LockAreaController& lock = LockAreaController::Instance();
+  lock.SetArea(previous);
+  if (lock.TestRenderRefressh) lock.TestRenderRefressh();
+}
 
 void RefreshShopPage() {
   for (UIShop* shop : engine::FindObjectsOfType<UIShop>()) shop->InitList();

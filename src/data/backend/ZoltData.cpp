@@ -3,6 +3,7 @@
 #include <exception>
 #include <random>
 
+#include "engine/loop/loop.h"
 #include "engine/net/url.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
@@ -47,27 +48,24 @@ SERVICE_ENV Permitted(SERVICE_ENV asked) {
 
 ZoltData::ZoltData() : options_(engine::WebSocketOptions::FromSettings()) {}
 
+double ZoltData::SteadySeconds() { return engine::Time::realtimeSinceStartup(); }
+
 void ZoltData::ExpireOverdue() {
-  const int64_t now = NowSeconds();
-  if (now == last_expiry_check_) return;
-  last_expiry_check_ = now;
-  std::vector<std::pair<std::string, Handler>> overdue;
+  const double now = SteadySeconds();
+  std::vector<std::string> overdue;
   {
     std::lock_guard lock(mutex_);
-    for (auto it = Calls.begin(); it != Calls.end();) {
-      if (it->second.deadline <= now) {
-        overdue.emplace_back(it->first, std::move(it->second.handler));
-        it = Calls.erase(it);
-      } else {
-        ++it;
-      }
+    for (auto& [id, pending] : Calls) {
+      if (pending.timedOut || pending.deadline > now) continue;
+      // Queued like a reply, so the pump still hands out one answer per step.
+      pending.timedOut = true;
+      CallData.push_back(CmdDto::LocalError(id, kTimeOut));
+      overdue.push_back(id);
     }
   }
-  for (auto& [id, handler] : overdue) {
+  for (const std::string& id : overdue)
     Log::Warning("ZoltData: no answer within " + std::to_string(reply_timeout_) + " s; request " +
                  id);
-    Answer(handler, CmdDto::LocalError(id, kTimeOut));
-  }
 }
 
 int64_t ZoltData::NowSeconds() {
@@ -117,7 +115,7 @@ void ZoltData::RetireSocket() {
   // Sockets whose close has ended can go now.
   std::erase_if(retired_, [](const Retired& r) { return r.closed->load(); });
   if (!socket_) return;
-  ++socket_gen_;  // callbacks still running on the old worker see they are stale
+  NextGeneration();  // callbacks still running on the old worker see they are stale
   bool was_open = IsConnectOk && socket_->IsOpen();
   auto closed = std::make_shared<std::atomic<bool>>(!was_open);
   if (was_open) {
@@ -136,7 +134,7 @@ void ZoltData::Connect() {
   IsConnect = true;
   RetireSocket();
   Log::Info("ZoltData: connecting to " + LoggableAddress(*SocketUrl));
-  const uint64_t gen = ++socket_gen_;
+  const uint64_t gen = NextGeneration();
   socket_ = std::make_unique<engine::WebSocketClient>(options_);
   // The worker decrypts with the credentials of its own attempt.
   std::string iv = appId;
@@ -248,7 +246,7 @@ void ZoltData::UnListener(const std::string& cmd, uint64_t token) {
 
 void ZoltData::AddCall(const std::string& reqId, Handler handler) {
   std::lock_guard lock(mutex_);
-  Calls[reqId] = Pending{std::move(handler), NowSeconds() + reply_timeout_};
+  Calls[reqId] = Pending{std::move(handler), SteadySeconds() + double(reply_timeout_)};
 }
 
 void ZoltData::DelCall(const std::string& reqId) {
@@ -258,14 +256,18 @@ void ZoltData::DelCall(const std::string& reqId) {
 
 void ZoltData::AddMessage(CmdDto reply) {
   std::lock_guard lock(mutex_);
-  if (Calls.count(reply.reqId) == 0) return;  // unasked or already answered
+  auto it = Calls.find(reply.reqId);
+  if (it == Calls.end() || it->second.timedOut) return;  // unasked or already answered
   CallData.push_back(std::move(reply));
 }
 
 void ZoltData::CallAllMessage(const std::string& text) {
   std::lock_guard lock(mutex_);
   CallData.clear();
-  for (const auto& [id, handler] : Calls) CallData.push_back(CmdDto::LocalError(id, text));
+  for (auto& [id, pending] : Calls) {
+    pending.timedOut = false;  // its queued time-out went with the queue
+    CallData.push_back(CmdDto::LocalError(id, text));
+  }
 }
 
 bool ZoltData::CallMessage() {
@@ -309,9 +311,10 @@ void ZoltData::CloseSocket() {
 }
 
 void ZoltData::Reset() {
-  ++socket_gen_;
+  NextGeneration();
   socket_.reset();  // waits for a callback in progress; none runs afterwards
   retired_.clear();
+  closeCheckedForTests = nullptr;
   {
     std::lock_guard lock(mutex_);
     Calls.clear();
@@ -338,13 +341,22 @@ size_t ZoltData::QueuedCount() const {
 
 // ---- the socket's worker ----
 
+uint64_t ZoltData::NextGeneration() {
+  std::lock_guard lock(conn_mutex_);
+  return ++socket_gen_;
+}
+
 void ZoltData::OnOpen(uint64_t gen) {
-  if (gen != socket_gen_) return;
+  {
+    // The check and the flags in one step: a newer attempt cannot start in between.
+    std::lock_guard lock(conn_mutex_);
+    if (gen != socket_gen_) return;
+    IsConnect = false;
+    IsConnectOk = true;
+    backSendTime = NowSeconds();
+  }
   Log::Info("WebSocket连接已打开。");
   if (ConnectOk) ConnectOk();
-  IsConnect = false;
-  IsConnectOk = true;
-  backSendTime = NowSeconds();
 }
 
 void ZoltData::OnMessage(uint64_t gen, const std::string& text, const std::string& iv,
@@ -379,19 +391,26 @@ void ZoltData::OnMessage(uint64_t gen, const std::string& text, const std::strin
 }
 
 void ZoltData::OnClose(uint64_t gen, int code, const std::string& reason) {
-  if (gen != socket_gen_) return;
+  {
+    std::lock_guard lock(conn_mutex_);
+    if (gen != socket_gen_) return;
+    if (closeCheckedForTests) closeCheckedForTests();
+    IsConnect = false;
+    IsConnectOk = false;
+    CallAllMessage(reason);
+  }
   Log::Info("WebSocket连接已关闭，代码：" + std::to_string(code) + ", 原因：" + reason);
   if (ConnectClose) ConnectClose(code, reason);
-  IsConnect = false;
-  IsConnectOk = false;
-  CallAllMessage(reason);
 }
 
 void ZoltData::OnError(uint64_t gen, const std::string& message) {
-  if (gen != socket_gen_) return;
+  {
+    std::lock_guard lock(conn_mutex_);
+    if (gen != socket_gen_) return;
+    CallAllMessage(message);
+  }
   Log::Error("WebSocket错误：" + message);
   if (ConnectError) ConnectError(message);
-  CallAllMessage(message);
 }
 
 }  // namespace brelm

@@ -82,7 +82,9 @@ class ZoltData : public backend::Singleton<ZoltData> {
   void DelCall(const std::string& reqId);
   // A request that gets no answer within the reply time-out (the setting
   // "backend.reply_timeout_seconds", 30 s when unset) is answered (101, "time out") by the pump,
-  // so a server that takes requests and never answers cannot hold a caller for ever.
+  // so a server that takes requests and never answers cannot hold a caller for ever. The time-out
+  // is queued like a reply and runs on the loop's steady clock: setting the device time neither
+  // expires nor extends it.
   static constexpr const char* kTimeOut = "time out";
   // Queues a reply when its request is pending; anything else is dropped.
   void AddMessage(CmdDto reply);
@@ -105,6 +107,10 @@ class ZoltData : public backend::Singleton<ZoltData> {
   // The socket's options (connect time-out, an extra trusted certificate for tests).
   void SetSocketOptions(engine::WebSocketOptions options) { options_ = std::move(options); }
 
+  // Tests: runs on the worker inside a current socket's close, between its generation check and
+  // its flag writes.
+  std::function<void()> closeCheckedForTests;
+
   // Figures for tests and logs.
   uint64_t SentCount() const { return sent_; }
   uint64_t ReconnectCount() const { return reconnects_; }
@@ -113,6 +119,8 @@ class ZoltData : public backend::Singleton<ZoltData> {
   SERVICE_ENV Environment() const { return env_; }
 
   static int64_t NowSeconds();
+  // Seconds of the loop's steady clock (virtual in tests).
+  static double SteadySeconds();
 
  private:
   friend class backend::Singleton<ZoltData>;
@@ -132,24 +140,29 @@ class ZoltData : public backend::Singleton<ZoltData> {
                  const std::string& key);
   void OnClose(uint64_t gen, int code, const std::string& reason);
   void OnError(uint64_t gen, const std::string& message);
+  // A new attempt's generation; every older callback is stale from here on.
+  uint64_t NextGeneration();
 
   SERVICE_ENV env_ = SERVICE_ENV::FORMAL;
   engine::WebSocketOptions options_;
   std::unique_ptr<engine::WebSocketClient> socket_;
   std::atomic<uint64_t> socket_gen_{0};
+  // Held by a worker from its generation check to its last flag write, and by every generation
+  // change: a stale close can no longer clear a newer attempt's flags.
+  std::mutex conn_mutex_;
   std::vector<Retired> retired_;
 
   mutable std::mutex mutex_;  // guards Calls and CallData
   struct Pending {
     Handler handler;
-    int64_t deadline = 0;  // device-clock seconds after which it is answered (101, "time out")
+    double deadline = 0;    // steady seconds after which it is answered (101, "time out")
+    bool timedOut = false;  // its time-out is queued; a late reply is dropped
   };
   std::unordered_map<std::string, Pending> Calls;
   std::deque<CmdDto> CallData;
 
   void ExpireOverdue();
   int64_t reply_timeout_ = 30;
-  int64_t last_expiry_check_ = 0;
   uint64_t next_listener_ = 1;
   uint64_t sent_ = 0;
   uint64_t reconnects_ = 0;

@@ -62,7 +62,7 @@ void AchiService::SetRegistTime(int64_t value) {
   if (!CacheData || CacheData->RegistTime != 0) return;
   CacheData->RegistTime = value;
   TrackUtil::AdUpTrack("user_reg",
-                       engine::Settings::Get().GetString("attribution.event_tokens.user_reg", ""),
+                       TrackUtil::AttributionToken("user_reg"),
                        std::string_view{});
   TrackUtil::FireUpTrack("user_reg");
   SaveCacheData();

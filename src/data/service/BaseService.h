@@ -42,7 +42,11 @@ class BaseService : public Singleton<T> {
     std::string error;
     std::optional<std::string> json = AESUtil::Decrypt(text, Iv(), Key(), &error);
     if (!json) {
-      RecordStore::KeepUnreadable(key, text, "does not decrypt: " + error);
+      // Under a key that did not write the store the record is sound: keep it untouched.
+      if (!RecordStore::KeyReadsStore(Key(), Iv()))
+        RecordStore::TellKeyCannotRead();
+      else
+        RecordStore::KeepUnreadable(key, text, "does not decrypt: " + error);
       return std::nullopt;
     }
     DebugUtil::Log("OnClickLevel Crash 11");

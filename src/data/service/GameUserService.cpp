@@ -198,7 +198,7 @@ void GameUserService::AddLv(const std::function<void()>& call) {
   TimeUtil::SetNextRefreshDataTime(-1);
   const int32_t lv = user->Lv;
   TrackUtil::AdUpTrack(
-      "user_lv", engine::Settings::Get().GetString("attribution.event_tokens.user_lv", ""), lv);
+      "user_lv", TrackUtil::AttributionToken("user_lv"), lv);
   TrackUtil::FireUpTrack("user_lv", lv);
   TrackUtil::FireUpTrack("user_level", lv);
   ZoltAPI::Track("event_com_lv", Json{{"lv", lv}});

@@ -16,7 +16,8 @@ class RecordStore {
   static std::string AesIv();
 
   // Encrypts `json`, stores it under `key` and flushes the store. False (logged) when the text
-  // could not be encrypted or the store could not be saved.
+  // could not be encrypted, the store could not be saved, or the key cannot read the stored
+  // records (nothing is written over them then).
   static bool WriteJson(const std::string& key, std::string_view json, const std::string& aesKey,
                         const std::string& aesIv);
 
@@ -28,6 +29,22 @@ class RecordStore {
   // The backup key that holds `text` for `key`, or the first free one.
   static std::string BackupKeyFor(const std::string& key, const std::string& text);
   static constexpr std::string_view kBackupSuffix = "_unreadable";
+
+  // False when `aesKey`/`aesIv` cannot be the key that wrote this store: missing or malformed
+  // (a missing or broken settings file), or not the key of the store's key check entry. Records
+  // that fail to decrypt then are not damaged: they are kept as they are and nothing is saved.
+  static bool KeyReadsStore(const std::string& aesKey, const std::string& aesIv);
+  // The one log line of a session whose records this build cannot read.
+  static void TellKeyCannotRead();
+  static constexpr const char* kKeyCheckKey = "RecordKeyCheck";
+  static constexpr std::string_view kKeyCheckText = "brelm-record-key";
+  // Tests: the session's one-time lines and tips may come again.
+  static void ForgetToldForTests();
+
+  // Tells the player, once a session, that their progress cannot be saved now (a read-only data
+  // folder, a full disk). Before the home screen is up it waits; the loading end calls it again.
+  static void TellIfNotSaved();
+  static constexpr const char* kNotSavedTip = "无法保存进度，将在可以保存时保存";
 };
 
 }  // namespace brelm

@@ -27,7 +27,6 @@ class GameContainer : public engine::Component {
  protected:
   void Awake() override;
 
- private:
   engine::Routine InitGameLayer(std::shared_ptr<LevelCnf> cnf);
   engine::Routine RefreshGameLayer();
   engine::RoutineId build_;

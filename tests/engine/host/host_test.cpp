@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "engine/render/render.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
@@ -85,6 +88,64 @@ TEST(HostRun, HeadlessRunDrawsTheBootedScreenAndWritesTheScreenshot) {
 
   o.screenshot = "/proc/definitely/not/writable.png";
   EXPECT_EQ(Host::Run(o, [](Host&) {}), 4);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HostRun, UnusableWindowSizesFallBackAndHeadlessRunsIgnoreThem) {
+  struct Case {
+    int w, h;          // the settings' window size
+    bool headless;
+    int screenW, screenH;
+    int wantW, wantH;
+    bool logged;
+  };
+  const Case cases[] = {
+      {100000, 100000, false, 0, 0, 540, 960, true},
+      {-5, -5, false, 0, 0, 540, 960, true},
+      {100000, 100000, true, 0, 0, 540, 960, false},
+      {720, 1280, true, 0, 0, 540, 960, false},
+      {720, 1280, false, 0, 0, 720, 1280, false},
+      {1080, 1920, false, 1000, 800, 450, 800, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.headless ? " headless" : ""));
+    Settings::Get().Set("window.width", c.w);
+    Settings::Get().Set("window.height", c.h);
+    HostOptions o;
+    o.headless = c.headless;
+    ScopedLogCapture log;
+    EXPECT_EQ(Host::OutputSize(o, c.screenW, c.screenH), std::make_pair(c.wantW, c.wantH));
+    EXPECT_EQ(log.Count("window size", LogLevel::Warning), c.logged ? 1u : 0u);
+    o.width = 300;
+    o.height = 500;
+    EXPECT_EQ(Host::OutputSize(o, c.screenW, c.screenH), std::make_pair(300, 500)) << "--size wins";
+  }
+  Settings::Get().Clear();
+}
+
+TEST(HostRun, ThePlayersSettingsCannotChangeTheRecordKeyAndTheConsoleIsQuiet) {
+  auto dir = std::filesystem::temp_directory_path() / ("brelm_host_rk_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "settings.json")
+      << R"({"record": {"key": "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"}, "window": {"width": 100000}})";
+  HostOptions o;
+  o.headless = true;
+  o.frames = 2;
+  o.dataDir = dir.string();
+  std::string key;
+  EXPECT_EQ(Host::Run(o, [&](Host&) { key = Settings::Get().GetString("record.key"); }), 0)
+      << "an unusable window size in the settings stops nothing";
+  EXPECT_EQ(Log::StderrLevel(), LogLevel::Warning) << "a player's console shows warnings and errors";
+  Settings::Get().Clear();
+  Settings::Get().LoadDefaults();
+  EXPECT_FALSE(key.empty());
+  EXPECT_EQ(key, Settings::Get().GetString("record.key"));
+
+  std::ofstream(dir / "settings.json") << R"({"log": {"console_all": true}})";
+  EXPECT_EQ(Host::Run(o, [](Host&) {}), 0);
+  EXPECT_EQ(Log::StderrLevel(), LogLevel::Info) << "the setting shows everything";
+  Settings::Get().Clear();
   std::filesystem::remove_all(dir);
 }
 

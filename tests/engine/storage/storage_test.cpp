@@ -179,6 +179,53 @@ TEST_F(PrefsFile, UnusableFilesAreLeftUntouchedAndTheSessionRunsInMemory) {
   EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a folder should be");
 }
 
+// A sound file that cannot be written is read, not replaced by a new player: its values are
+// served and the session's changes reach it once it can be written again.
+TEST_F(PrefsFile, ReadOnlyOrFullFileServesItsValuesAndSavesWhenWritableAgain) {
+  const struct {
+    const char* name;
+    PrefsStore::Fault fault;
+  } cases[] = {{"read-only folder", PrefsStore::Fault::ReadOnly},
+               {"full disk", PrefsStore::Fault::Full}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(File());
+    {
+      PrefsStore s;
+      ASSERT_TRUE(s.Open(File()));
+      s.SetInt("lv", 2);
+      s.SetString("name", "kept");
+      ASSERT_TRUE(s.Save());
+    }
+    const std::string before = ReadBytes(File());
+    PrefsStore::InjectFault(c.fault);
+    PrefsStore s;
+    {
+      ScopedLogCapture log;
+      EXPECT_FALSE(s.Open(File()));
+      EXPECT_EQ(log.Count(File().string(), LogLevel::Error), 1u);
+    }
+    EXPECT_TRUE(s.WriteBlocked());
+    EXPECT_EQ(s.GetInt("lv"), 2);
+    EXPECT_EQ(s.GetString("name"), "kept");
+    s.SetInt("lv", 3);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.HasUnsavedChanges());
+    EXPECT_EQ(s.GetInt("lv"), 3);
+    EXPECT_EQ(ReadBytes(File()), before);
+
+    PrefsStore::InjectFault(PrefsStore::Fault::None);
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(s.WriteBlocked());
+    EXPECT_TRUE(s.IsPersistent());
+    PrefsStore again;
+    ASSERT_TRUE(again.Open(File()));
+    EXPECT_EQ(again.GetInt("lv"), 3);
+    EXPECT_EQ(again.GetString("name"), "kept");
+  }
+}
+
 TEST_F(PrefsFile, EmptyFileAndMissingFoldersBecomeANewStore) {
   WriteBytes(File(), "");
   PrefsStore s;

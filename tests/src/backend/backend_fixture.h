@@ -26,9 +26,12 @@ namespace brelm::testing {
 inline constexpr int64_t kBaseMs = 1709294400000;
 // Read by the socket's worker too, hence atomic.
 inline std::atomic<int64_t> g_device_ms{kBaseMs};
+// A test's change of the device time (the player setting their clock), in milliseconds.
+inline std::atomic<int64_t> g_device_shift{0};
 
 inline void SyncDeviceClock() {
-  g_device_ms = kBaseMs + static_cast<int64_t>(engine::Loop::Get().clock().Now() * 1000.0);
+  g_device_ms = kBaseMs + g_device_shift +
+                static_cast<int64_t>(engine::Loop::Get().clock().Now() * 1000.0);
 }
 
 class BackendTest : public ::testing::Test {
@@ -43,6 +46,7 @@ class BackendTest : public ::testing::Test {
     engine::Loop::Get().Reset();
     engine::World::Get().Reset();
     ZoltData::Instance().Reset();
+    g_device_shift = 0;
     SyncDeviceClock();
     DeviceClock::Override([] { return g_device_ms.load(); });
     settings.Set("backend.connect_timeout_seconds", 2);

@@ -2,7 +2,9 @@
 // reply pump and every failure path.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/crypto/crypto.h"
@@ -262,6 +264,58 @@ TEST_F(ZoltDataTest, ASecondInitReplacesTheSocketAndAnswersItsRequests) {
   EXPECT_EQ(backend_->Server().Targets()[1], "/websocket/" + appId_ + "/2");
   Advance(1.0);
   EXPECT_EQ(got.size(), 1u);
+}
+
+TEST_F(ZoltDataTest, ALateCloseOfAReplacedSocketLeavesTheNewAttemptConnected) {
+  auto& zd = ZoltData::Instance();
+  static std::atomic<bool> armed{false}, inClose{false};
+  armed = false;
+  inClose = false;
+  // The old socket's close is held between its check and its writes while the new attempt
+  // would connect; it must not clear the new attempt's flags afterwards. Set before the worker
+  // starts, so that only atomics are shared with it.
+  zd.closeCheckedForTests = [this] {
+    if (!armed.exchange(false)) return;
+    inClose = true;
+    fakes::FakeWsServer::WaitFor([&] { return backend_->Server().Targets().size() >= 2u; },
+                                 std::chrono::milliseconds(500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  Open(1);
+  armed = true;
+  backend_->Server().CloseAll(1000, "server going away");
+  ASSERT_TRUE(WaitReal([&] { return inClose.load(); }));
+  zd.Init(2, appId_, appKey_, SERVICE_ENV::LOCAL);
+  ASSERT_TRUE(RunUntil([&] { return zd.IsConnectOk.load(); }));
+  Advance(1.0);
+  EXPECT_TRUE(zd.IsConnectOk.load());
+  EXPECT_TRUE(zd.CheckConnect());
+  EXPECT_EQ(zd.ReconnectCount(), 2u) << "a connection check abandoned the open attempt";
+}
+
+TEST_F(ZoltDataTest, TimeOutsFollowTheSteadyClockAndComeOnePerStep) {
+  Open(3);
+  backend_->SetSilent(true);
+  std::vector<CmdDto> got;
+  for (int i = 0; i < 3; ++i)
+    ZoltData::Instance().Send("BadgeService.Get", std::nullopt, [&](const CmdDto& r) { got.push_back(r); });
+  g_device_shift = int64_t{3600} * 1000;  // the player moves the device clock an hour ahead
+  Advance(1.0);
+  EXPECT_TRUE(got.empty());
+  g_device_shift = -int64_t{3600} * 1000;  // and back past the start
+  Advance(28.5);
+  EXPECT_TRUE(got.empty());
+  ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
+  // Queued like replies: the pump hands out one per fixed step, never all three at once.
+  EXPECT_EQ(got.size(), 1u);
+  for (int frames = 0; frames < 10 && got.size() < 3u; ++frames) {
+    const size_t before = got.size();
+    Frame();
+    EXPECT_LE(got.size(), before + 1);
+  }
+  ASSERT_EQ(got.size(), 3u);
+  for (const CmdDto& r : got) EXPECT_EQ(r.msg, ZoltData::kTimeOut);
+  EXPECT_EQ(ZoltData::Instance().PendingCount(), 0u);
 }
 
 TEST_F(ZoltDataTest, EditorRunsNeverOpenProductionAndProductionNeedsTls) {

@@ -6,6 +6,7 @@
 #include "src/Script/Config/model/ConfigTables.h"
 #include "src/Script/Config/model/ShopCnf.h"
 #include "src/app/JsonUtil.h"
+#include "src/data/service/RecordStore.h"
 
 namespace brelm::testing {
 namespace {
@@ -195,6 +196,32 @@ TEST_F(RecordFormatTest, UnreadableValuesAreBackedUpOnceAndDefaultsUsed) {
     EXPECT_EQ(engine::Prefs::GetString("ActivityData__unreadable"), c.text);
     EXPECT_FALSE(engine::Prefs::HasKey("ActivityData__unreadable2"));
   }
+}
+
+// Records written under another build's key are not damaged: kept as they are, never copied,
+// never saved over, and one line says why the progress cannot be read.
+TEST_F(RecordFormatTest, RecordsUnderAnotherKeyAreKeptUntouchedAndNothingIsSaved) {
+  EXPECT_FALSE(RecordStore::KeyReadsStore("", "")) << "a missing settings file has no key";
+  const std::string other = "ffffffffffffffffffffffffffffffff";
+  const std::string iv = RecordStore::AesIv();
+  const std::string record = *AESUtil::Encrypt(R"({"Coin":999,"Lv":7})", iv, other);
+  engine::Prefs::SetString("GameUser_", record);
+  engine::Prefs::SetString(RecordStore::kKeyCheckKey,
+                           *AESUtil::Encrypt(RecordStore::kKeyCheckText, iv, other));
+  engine::Prefs::Save();
+  RecordStore::ForgetToldForTests();
+  {
+    ScopedLogCapture log;
+    LoadAllRecords();
+    GameUserService::Instance().AddCoin(5, "test");
+    SetService::Instance().Get(nullptr);
+    EXPECT_EQ(log.Count("the player's progress cannot be read", LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count("stored record unreadable"), 0u);
+  }
+  EXPECT_FALSE(RecordStore::KeyReadsStore(RecordStore::AesKey(), iv));
+  EXPECT_EQ(engine::Prefs::GetString("GameUser_"), record);
+  EXPECT_FALSE(engine::Prefs::HasKey("GameUser__unreadable"));
+  EXPECT_FALSE(engine::Prefs::HasKey("SetData_")) << "nothing is saved under the wrong key";
 }
 
 TEST_F(RecordFormatTest, PushWhileDisconnectedLogsAndLeavesTheStore) {

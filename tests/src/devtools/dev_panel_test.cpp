@@ -90,9 +90,9 @@ TEST_F(DevPanel, NumberRowsReachTheirServices) {
 TEST_F(DevPanel, AreaRowIsClampedToTheLastArea) {
   gametest::CopyAssetDirs(engine::AssetStore::Get().Root(), {"Assets/Config/JsonCnf/area"});
   bool loaded = false;
-  AreaCnfController::Instance().GetAreaNameCnfs([&](const auto&) { loaded = true; });
+  AreaCnfController::Instance().GetAreaBaseCnfs([&](auto&&...) { loaded = true; });
   ASSERT_TRUE(gametest::RunUntil([&] { return loaded; }));
-  int areas = static_cast<int>(AreaCnfController::Instance().AreaNameCnfs->size());
+  int areas = AreaCnfController::Instance().MaxIndex();
   ASSERT_GT(areas, 1);
   AreaService::Instance().AddAreaNow(3);
   Row("设置区域").handle("999");
@@ -123,12 +123,12 @@ TEST_F(DevPanel, DebugFlagsStayOppositeAndWeekParityFlips) {
 }
 
 TEST_F(DevPanel, StoredSwitchesComeBackAtStart) {
-  engine::Settings::Get().Set(TestController::kDevSwitchSetting, "Dev_Switch_1");
   GlobalUtil::DEV_TEST = false;
   NameController::IsOpenTest = false;
+  engine::Settings::Get().Set(TestController::kDevSwitchSetting, std::string("Test_GlobalUtil_DEV_TEST"));
   Press("测试:");
   EXPECT_TRUE(GlobalUtil::DEV_TEST);
-  EXPECT_EQ(engine::Prefs::GetInt("Dev_Switch_1", -1), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("Test_GlobalUtil_DEV_TEST", -1), 1);
   GlobalUtil::DEV_TEST = false;
   TestController::ModifyOpenTest();  // as the next launch does
   EXPECT_TRUE(GlobalUtil::DEV_TEST);

@@ -35,7 +35,7 @@ TEST(HomeScreen, FirstStartLoadsToExactlyOneHundredAndShowsTheNewProfile) {
     EXPECT_EQ(TextUnder(home->GoldBtn.Get(), "NumText"), "200");
     EXPECT_EQ(TextUnder(home->LevelBtn->gameObject(), "Label"), LangController::Convert("关卡") + " 1");
     EXPECT_EQ(TextUnder(home->AreaBtn->gameObject(), "AreaText"), LangController::Convert("区域") + " 1");
-    EXPECT_EQ(TextUnder(home->AreaBtn->gameObject(), "ProText"), "0/10");
+    EXPECT_EQ(TextUnder(home->AreaBtn->gameObject(), "ProText"), "0/6");  // area 1 has six items
     // A new player starts with ten minutes of unlimited energy: the counter says so, with the
     // five energy on its badge and the time left, never a plain full counter with a clock.
     engine::GameObject* energy = Under(home->gameObject(), "Energy");

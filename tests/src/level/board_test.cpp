@@ -27,6 +27,14 @@ std::string Layout(const std::vector<std::vector<int>>& layers) {
   return s + "]}";
 }
 
+// One layer whose first `n` cells hold a tile each, dealt with `info`; its tiles.
+std::vector<GameItem*> DealRow(int n, const std::string& info) {
+  std::vector<int> row(64, 0);
+  for (int c = 0; c < n; ++c) row[c] = 1;
+  DealLevel(Layout({row}), info);
+  return BoardTiles();
+}
+
 void Tap(GameItem* t) {
   t->OnClick();
   engine::Loop::Get().Advance(0.25);
@@ -160,10 +168,7 @@ TEST(Board, SeventhTileLosesUnlessItCompletesATriple) {
 
 TEST(Board, EqualFacesStandTogetherInTheTray) {
   ResetLevelWorld(5);
-  std::vector<int> row(64, 0);
-  for (int c = 0; c < 6; ++c) row[c] = 1;
-  DealLevel(Layout({row}), R"({"LevelTargetCnf":[{"id":1001,"num":2}]})");
-  std::vector<GameItem*> t = BoardTiles();
+  std::vector<GameItem*> t = DealRow(6, R"({"LevelTargetCnf":[{"id":1001,"num":2}]})");
   const int faces[] = {1001, 1002, 1001, 1003};
   for (int i = 0; i < 4; ++i) t[i]->Target = {faces[i], 0};
   for (int i = 0; i < 4; ++i) Tap(t[i]);
@@ -191,6 +196,30 @@ TEST(Board, TheWinIsAskedForOncePerLevel) {
   // the next deal may win again
   level.InitReander();
   EXPECT_FALSE(level.WinShown());
+}
+
+TEST(Board, ATrayResetEndsItsFlightsAndUnknownCellsMakeNoEntries) {
+  ResetLevelWorld(5);
+  std::vector<GameItem*> t = DealRow(6, R"({"LevelTargetCnf":[{"id":1001,"num":2}]})");
+  for (GameItem* g : t) g->Target = {1001, 0};
+  LevelFinishController& tray = LevelFinishController::Instance();
+  // The third placement is still in flight when the level is left for the next one.
+  Tap(t[0]);
+  Tap(t[1]);
+  t[2]->OnClick();
+  tray.ResetDefalut();
+  engine::Loop::Get().Advance(1.0);
+  EXPECT_EQ(tray.GetPlace(1001), 0);
+  EXPECT_EQ(tray.MatchClearNum, 0) << "a flight of the old level cleared a triple in the new one";
+  EXPECT_EQ(tray.FinishState, 0);
+
+  LevelController& level = LevelController::Instance();
+  const auto before = level.TargetNum;
+  LogCapture log;
+  level.UnLockItem(9, 3);    // no such layer
+  level.UnLockItem(1, 200);  // no such cell
+  EXPECT_EQ(level.TargetNum, before);
+  EXPECT_EQ(log.Count("没有这个格子"), 2);
 }
 
 TEST(Board, BadCellsAreEmptyAndLogged) {

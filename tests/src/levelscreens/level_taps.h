@@ -32,9 +32,9 @@ inline bool TapWhenReady(const char* name, const char* panel) {
   return true;
 }
 
-// The level screen is on top, no container is still building and every tile has landed.
-inline bool BoardDealt() {
-  if (UIMananger::Instance().GetPeekUIPanel() != "UILevel") return false;
+// `panel` is on top, no board container is still building and every tile has landed.
+inline bool BoardDealtOn(const char* panel) {
+  if (UIMananger::Instance().GetPeekUIPanel() != panel) return false;
   if (LevelController::Instance().Layers.empty()) return false;
   for (GameContainer* c : engine::FindObjectsOfType<GameContainer>())
     if (c->Building()) return false;
@@ -69,6 +69,8 @@ inline GameItem* TileTowardATriple() {
   }
   return pick;
 }
+// The level screen's board is dealt.
+inline bool BoardDealt() { return BoardDealtOn("UILevel"); }
 
 // Virtual clock only: frames of 1/60 s until `done` answers true or `limit` seconds passed.
 inline bool AdvanceUntil(const std::function<bool()>& done, double limit) {

@@ -27,6 +27,7 @@
 #include "src/level/LevelController.h"
 #include "src/level/LevelFinishController.h"
 #include "src/level/board/GameContainer.h"
+#include "src/app/LoadController.h"
 #include "src/level/board/GameItem.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/src/levelscreens/level_taps.h"
@@ -46,7 +47,8 @@ class WinDriver : public engine::Component {
  protected:
   void Update() override {
     GameUserService& user = GameUserService::Instance();
-    if (step_ == 0 && user.Lv() > 0) {
+    // The taps skip the loading screen's cover, so wait for loading to end as a player must.
+    if (step_ == 0 && user.Lv() > 0 && !LoadController::Instance().IS_LOADING) {
       // Below the cap, so the win's energy shows.
       if (user.Energy() > 2) user.SetEnergy(2, "test");
       TimeUtil::IsFreePhy = false;

@@ -27,7 +27,6 @@ TEST_F(WinPanel, OneWinPaysEnergyLevelStarAndRecords) {
   NewLevel(6);
   UIGameWin* win = OpenWin();
   ASSERT_NE(win, nullptr);
-  EXPECT_TRUE(win->GrantedThisOpening());
   EXPECT_EQ(user.Energy(), 4);
   EXPECT_EQ(user.Lv(), 5);
   EXPECT_EQ(user.Star(), star + 1);
@@ -137,22 +136,36 @@ TEST_F(WinPanel, TargetIconsFollowTheLevelTargets) {
   EXPECT_EQ(shown, (std::vector<bool>{true, true, false, false}));
 }
 
-TEST_F(WinPanel, ASecondOpeningForTheSameLevelPaysNothing) {
+TEST_F(WinPanel, AClearAfterTheWinPaysNothingMoreAndTheNextLevelPaysAgain) {
   GameUserService& user = GameUserService::Instance();
   const int lv = user.Lv(), star = user.Star();
-  UIGameWin* win = OpenWin();
-  ASSERT_NE(win, nullptr);
-  // Asked again while open: the manager does not enter it twice.
-  ASSERT_EQ(OpenWin(), win);
+  LevelController& level = LevelController::Instance();
+  LevelFinishController& tray = LevelFinishController::Instance();
+  level.MaxCount = 3;
+  tray.MatchClearNum = 1;
+  auto shown = [] {
+    UIGameWin* w = Created<UIGameWin>();
+    return w && w->gameObject()->activeSelf();
+  };
+  level.CheckFish();
+  ASSERT_TRUE(RunUntil(shown));
+  EXPECT_EQ(user.Lv(), lv + 1);
+  // A late triple after the player left the panel: the controller does not ask again.
   UIMananger::Instance().Hide<UIGameWin>();
-  ASSERT_EQ(OpenWin(), win);
-  EXPECT_FALSE(win->GrantedThisOpening());
+  Advance(1.0);
+  level.CheckFish();
+  Advance(1.0);
+  EXPECT_FALSE(shown());
   EXPECT_EQ(user.Lv(), lv + 1);
   EXPECT_EQ(user.Star(), star + 1);
-  UIMananger::Instance().Hide<UIGameWin>();
-  NewLevel();
-  ASSERT_EQ(OpenWin(), win);
-  EXPECT_TRUE(win->GrantedThisOpening());
+
+  // The next deal may win, and pay, again.
+  level.InitReander();
+  level.MaxCount = 3;
+  tray.FinishState = 0;
+  tray.MatchClearNum = 1;
+  level.CheckFish();
+  ASSERT_TRUE(RunUntil(shown));
   EXPECT_EQ(user.Lv(), lv + 2);
 }
 

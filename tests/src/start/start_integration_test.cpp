@@ -10,6 +10,14 @@
 
 #include "engine/host/host.h"
 #include "engine/json/json.h"
+#include "engine/loop/loop.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/text.h"
+#include "src/app/ComUtil.h"
+#include "src/data/service/GameUserService.h"
+#include "src/data/service/RecordStore.h"
+#include "src/ui/LangController.h"
+#include "src/ui/UITips.h"
 #include "src/app/StartTypes.h"
 #include "tests/src/start/fork_run.h"
 
@@ -92,6 +100,60 @@ TEST(StartIntegration, NewPlayerReachesTheHomeScreenAndLaunchEventsGoOutOnce) {
   EXPECT_EQ(second["first_open"], 1);
   EXPECT_EQ(second["user_main"], 1);
   fs::remove_all(dir);
+}
+
+// A data folder that cannot be written (read-only, or a full disk) still shows the stored
+// player, tells them once on screen, and loses nothing of what was stored.
+TEST(StartIntegration, AnUnwritableDataFolderShowsTheStoredPlayer) {
+  using Fault = engine::PrefsStore::Fault;
+  for (Fault fault : {Fault::ReadOnly, Fault::Full}) {
+    SCOPED_TRACE(fault == Fault::ReadOnly ? "read-only" : "full");
+    fs::path dir = fs::temp_directory_path() / ("brelm_start_ro_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto run = [dir](std::function<void()> probe) {
+      engine::HostOptions options;
+      options.headless = true;
+      options.seconds = 10;
+      options.dataDir = dir.string();
+      EXPECT_EQ(engine::Host::Run(options,
+                                  [probe](engine::Host&) {
+                                    BootGame();
+                                    engine::Loop::Get().AddFrameHook("probe", probe);
+                                  }),
+                0);
+    };
+    // A player who has reached level 2.
+    testing::RunInChild([run] {
+      run([] {});
+      GameUserService::Instance().SetLv(2);
+      EXPECT_EQ(GameUserService::Instance().Lv(), 2);
+      EXPECT_TRUE(engine::Prefs::Store().IsPersistent());
+      EXPECT_FALSE(engine::Prefs::Store().HasUnsavedChanges());
+    });
+    testing::RunInChild([run, fault] {
+      engine::PrefsStore::InjectFault(fault);
+      int lv = 0;
+      std::string tip, want;
+      run([&] {
+        if (GameUserService::Instance().IsLoaded()) lv = GameUserService::Instance().Lv();
+        want = LangController::Convert(RecordStore::kNotSavedTip);
+        if (UITips* t = ComUtil::UITipsRef.Get())
+          if (t->TipsText && t->TipsText->gameObject()->activeInHierarchy()) tip = t->TipsText->text();
+      });
+      EXPECT_EQ(lv, 2) << "the stored level, not a new player";
+      EXPECT_EQ(tip, want);
+      EXPECT_NE(tip, RecordStore::kNotSavedTip) << "shown in the player's language";
+    });
+    testing::RunInChild([run] {
+      int lv = 0;
+      run([&] {
+        if (GameUserService::Instance().IsLoaded()) lv = GameUserService::Instance().Lv();
+      });
+      EXPECT_EQ(lv, 2);
+    });
+    fs::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/Script/UIScript/home/UIMainCollect.h"
 #include "src/Script/UIScript/home/UIMainControl.h"
+#include "src/home/estate/RegisterEstateTypes.h"
 
 namespace brelm {
 namespace {
@@ -23,6 +24,7 @@ void RegisterHomeTypes() {
   Add<UIHomepage>();
   Add<HomeActivityShow>();
   Add<UIHomeRedDot>();
+  RegisterEstateTypes();
 }
 
 }  // namespace brelm

@@ -22,6 +22,8 @@
 #include "src/home/HomeController.h"
 #include "src/level/flow/FinishAnimController.h"
 #include "src/home/estate/AreaCnfController.h"
+#include "src/home/estate/AreaController.h"
+#include "src/home/estate/LockAreaController.h"
 #include "src/shop/HomeGiftController.h"
 #include "src/team/NameController.h"
 #include "src/ui/BoxProShowAnim.h"
@@ -154,6 +156,11 @@ void UIHomepage::OnEnter(const Params& param) {
   ShowArea([self] {
     if (UIHomepage* page = self.Get()) page->RefreshAreaPro();
   });
+  OnChangeValue<bool>& homeShow = LockAreaController::Instance().HomeShow;
+  if (home_show_token_) homeShow.Remove(home_show_token_);
+  home_show_token_ = homeShow.Add([self](bool on) {
+    if (UIHomepage* page = self.Get()) page->SetHomeShow(on);
+  });
 }
 
 void UIHomepage::OnExit(const Params& param) {
@@ -228,19 +235,15 @@ void UIHomepage::ShowArea(std::function<void()> call) {
     LoadController::Instance().AddLoadProgress(kEstateBuiltProgress, "主页预制体加载完成");
     if (self && call) call();
   };
-  // The house picture stands on the estate backdrop before the houses are asked for; a picture
-  // that does not load stops here, like any estate asset that is missing.
-  ResManager::Instance().Load<engine::SpriteAsset>(
-      kHousePicture,
-      [self, area, built](std::shared_ptr<const engine::SpriteAsset> asset) {
-        UIHomepage* page = self.Get();
-        if (!page) return;
-        engine::GameObject* bg = page->HomeBG.Get();
-        auto* house = bg ? GameObjectSp::Find<engine::Image>(bg, "House") : nullptr;
-        if (house && asset && asset->sprite) house->SetSprite(asset->sprite);
-        HomeController::Instance().ShowAreaAll(area, built);
-      },
-      ResLoadType::ADDRESS_ABLES);
+  AreaController::Instance().HomeBG = HomeBG;
+  // Tables that do not load leave the estate empty; the page still settles.
+  AreaCnfController::Instance().GetAreaAllCnf(
+      area, [area, built] { HomeController::Instance().ShowAreaAll(area, built); },
+      [area, built] {
+        engine::Log::Error("UIHomepage: the estate tables of area " + std::to_string(area) +
+                           " did not load; the estate is not shown");
+        built();
+      });
 }
 
 void UIHomepage::SetProAnim() { RefreshAreaPro(); }
@@ -276,8 +279,8 @@ void UIHomepage::RefreshAreaBtn(bool IsReset) {
       engine::Log::Warning("UIHomepage: no area-name row for area " + std::to_string(areas.AreaIndex()));
       if (engine::Text* pro = TextUnder(btn, "ProText")) pro->SetText("");
     }
-    // The estate rules decide when the button offers the next area; until they exist it never does.
-    const bool nextArea = false;
+    bool nextArea = false;
+    LockAreaController::Instance().JudgeIsGetBox([&nextArea](bool on) { nextArea = on; });
     if (btn) {
       SetActive(GameObjectSp::FindGameObject(btn->gameObject(), "Normal"), !nextArea);
       SetActive(GameObjectSp::FindGameObject(btn->gameObject(), "UnlockImg"), nextArea);

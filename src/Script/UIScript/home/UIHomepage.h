@@ -6,7 +6,7 @@
 // from anywhere can fly to them, and hands its counter objects to the home controller.
 //
 // Template fields: "MainAnims" (heads-up parts), "HomeBG" (the estate backdrop, an object with
-// an image child "House"), "AreaBtn", "LevelBtn", "StarBtn", "HomeEnergyIcon" (rects), "GoldBtn"
+// under which the houses stand), "AreaBtn", "LevelBtn", "StarBtn", "HomeEnergyIcon" (rects), "GoldBtn"
 // (object), "Buttons" (handler name -> button, e.g. {"OnClickLevel": "Bottom/LevelBtn"}).
 #include <functional>
 #include <map>
@@ -27,8 +27,6 @@ class UIHomepage : public UIEffectPanel {
   static constexpr float kEstateBuiltProgress = 50;
   static constexpr float kAreaButtonProgress = 49;
   static constexpr double kSettleSeconds = 0.5;
-  // The picture of the estate's first house, until the estate draws its houses piece by piece.
-  static constexpr const char* kHousePicture = "Assets/UITexture/home/house_area1.png";
 
   std::vector<engine::Handle<UIMainAnim>> MainAnims;
   engine::Handle<engine::GameObject> HomeBG;
@@ -99,6 +97,7 @@ class UIHomepage : public UIEffectPanel {
   void RestartSettle();
   void BindButtons();
   bool estate_started_ = false;
+  uint64_t home_show_token_ = 0;
   bool buttons_bound_ = false;
   bool energy_synced_ = false;
 };

@@ -83,7 +83,6 @@ void UIGameWin::OnEnter(const Params& p) {
   param = p;
   allGold = 0;
   leaving_ = false;
-  granted_now_ = false;
 
   video_offered_ = LevelController::Instance().IsShowAdGlod && AdvertUtil::Instance().CheckVideo();
   if (video_offered_) {
@@ -104,19 +103,7 @@ void UIGameWin::OnEnter(const Params& p) {
   InitGrid();
   ResetDefault();
 
-  // The level controller asks for this panel once per level; should it ever come again for the
-  // same level, the rows show but nothing is paid twice.
-  const std::shared_ptr<LevelCnf>& level = LevelController::Instance().levelCnf;
-  if (level && granted_level_.lock() == level) {
-    DebugUtil::LogWarning("UIGameWin: this level was already paid, no second grant");
-    const int win = GameUserService::Instance().LvWin();
-    const int max = LevelController::Instance().MaxLvWin;
-    SetText(lvWinNum, std::to_string(win) + "/" + std::to_string(max));
-    FillBar(max > 0 ? std::clamp(float(win) / max, 0.0f, 1.0f) : 0.0f);
-    return;
-  }
-  granted_level_ = level;
-  granted_now_ = true;
+  // The level controller asks for this panel once per level: that is the one guard.
   AddWinData();
 }
 

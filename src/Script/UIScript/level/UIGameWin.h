@@ -79,8 +79,6 @@ class UIGameWin : public UIEffectPanel {
   static int RewardAmount(int id, int clears);
   // The video offer of this opening is shown.
   bool VideoOffered() const { return video_offered_; }
-  // This opening paid the win (false for a second opening of the same level).
-  bool GrantedThisOpening() const { return granted_now_; }
 
  protected:
   void Start() override;
@@ -93,8 +91,6 @@ class UIGameWin : public UIEffectPanel {
 
   bool leaving_ = false;
   bool video_offered_ = false;
-  bool granted_now_ = false;
-  std::weak_ptr<LevelCnf> granted_level_;
   int rows_generation_ = 0;
   engine::TweenRef bar_tween_;
 };

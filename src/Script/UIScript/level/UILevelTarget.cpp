@@ -4,6 +4,7 @@
 
 #include "src/app/UIMananger.h"
 #include "src/data/service/GameUserService.h"
+#include "src/events/CollectController.h"
 #include "src/level/LevelController.h"
 #include "src/level/flow/LevelGuideController.h"
 #include "src/ui/LangController.h"
@@ -51,6 +52,8 @@ engine::Routine UILevelTarget::MaskRoutine() {
 }
 
 void UILevelTarget::InitUI() {
+  // The target panel opening is when the level learns its collection face.
+  CollectController::Instance().InitTargetID();
   SetShadowedText(LevelText.Get(), LangController::Convert("关卡") + " " +
                                        std::to_string(GameUserService::Instance().Lv()));
 }

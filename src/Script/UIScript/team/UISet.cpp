@@ -119,7 +119,7 @@ void UISet::OnEnter(const Params& param) {
   MaskForOneStep(this, UpMaskBtn.Get());
   LangController::SetUILang(gameObject());
   SetTeamButtons();
-  if (UserID) UserID->SetText("ID:" + std::to_string(GameUserService::Instance().Uid()));
+  if (UserID) UserID->SetText(LangController::Convert("ID:") + std::to_string(GameUserService::Instance().Uid()));
   if (VersionText) VersionText->SetText("V" + engine::App::Version());
   SetFaceBookText(FBUtil::Ensure()->IsLoggedIn() ? kLoggedInText : kLoggedOutText);
 }
