@@ -530,6 +530,10 @@ struct CoreAccess {
     return n;
   }
 
+  static bool Polls(Component* c, int phase) {
+    return Runnable(c) && !(c->idle_hooks_ & Bit(phase)) && HasWork(c->Id());
+  }
+
   static bool HasWork(ObjectId id) {
     auto& probes = W().work_probes;
     auto it = std::find_if(probes.begin(), probes.end(), [id](auto& p) { return p.first == id; });
@@ -671,10 +675,24 @@ Vec2 RectTransform::ParentSize() const {
   return p ? p->size() : Vec2{0, 0};
 }
 
+RectTransform::ReadOnlyScope::ReadOnlyScope() {
+  if (scope_depth_++ == 0) scope_ = ++scopes_made_;
+}
+
+RectTransform::ReadOnlyScope::~ReadOnlyScope() {
+  if (--scope_depth_ == 0) scope_ = 0;
+}
+
 Vec2 RectTransform::size() const {
+  if (scope_ && kept_size_scope_ == scope_) return kept_size_;
   Vec2 ps = ParentSize();
-  return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
-          sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+  Vec2 s{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
+         sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+  if (scope_) {
+    kept_size_ = s;
+    kept_size_scope_ = scope_;
+  }
+  return s;
 }
 
 Rect RectTransform::rect() const {
@@ -691,8 +709,14 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec3 RectTransform::localPosition() const {
+  if (scope_ && kept_position_scope_ == scope_) return kept_position_;
   Vec2 ref = AnchorReference();
-  return {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localZ};
+  Vec3 p{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localZ};
+  if (scope_) {
+    kept_position_ = p;
+    kept_position_scope_ = scope_;
+  }
+  return p;
 }
 
 void RectTransform::SetLocalPosition(Vec3 p) {
@@ -1185,6 +1209,19 @@ bool HasFrameWorkProbe(const Component* c) {
   auto& probes = World::Get().impl().work_probes;
   return std::any_of(probes.begin(), probes.end(),
                      [id = c->Id()](auto& p) { return p.first == id; });
+}
+
+std::vector<std::string> PollingComponentNames() {
+  using A = CoreAccess;
+  std::vector<std::string> out;
+  for (int phase : {A::kPhaseFixed, A::kPhaseUpdate, A::kPhaseLate})
+    for (ObjectId id : A::PhaseList(phase)) {
+      auto* c = static_cast<Component*>(ResolveObject(id));
+      if (!A::Polls(c, phase)) continue;
+      std::string name = c->gameObject()->name() + ": " + TypeNameOf(c);
+      if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+  return out;
 }
 
 int PollingComponents(bool fixed) {

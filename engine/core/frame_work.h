@@ -2,6 +2,8 @@
 // Components whose per-frame hooks only now and then have something to do say when they do, so
 // that an idle loop need not keep polling them (see Loop::IdleSeconds).
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 
@@ -15,5 +17,8 @@ void SetFrameWorkProbe(Component* c, std::function<bool()> has_work);
 bool HasFrameWorkProbe(const Component* c);
 // World::PerFrameComponents less the components whose probe answers false.
 int PollingComponents(bool fixed);
+// The components PollingComponents counts, each as "object name: type": what keeps an idle
+// loop polling, for logs and test messages.
+std::vector<std::string> PollingComponentNames();
 
 }  // namespace brelm::engine

@@ -174,6 +174,9 @@ class Loop {
   // kIdlePollSeconds while components with per-frame hooks run (unless their frame-work probe,
   // engine/core/frame_work.h, says they have nothing to do), kIdleMaxSeconds at most.
   double IdleSeconds();
+  // What IdleSeconds waits for, in words ("a timed routine of 'EnergyTime'", "polling ...");
+  // the setting "loop.trace_idle" logs it with every idle wait of Run.
+  std::string IdleReason();
   // Four fixed steps: a frame after such a wait runs every step it owes, none is dropped.
   static constexpr double kIdlePollSeconds = 0.08;
   static constexpr double kIdleMaxSeconds = 5.0;
@@ -203,6 +206,7 @@ class Loop {
   struct Impl;
 
  private:
+  double IdleSecondsWhy(std::string* why);
   Loop();
   std::unique_ptr<Impl> impl_;
   bool quit_ = false;

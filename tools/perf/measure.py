@@ -24,6 +24,8 @@ import time
 WIDTH, HEIGHT = 1080, 1920
 TICKS = os.sysconf("SC_CLK_TCK")
 PEER = "/usr/games/gnome-mahjongg"
+# The game's log line when its loading screen closes on a built home screen.
+HOME_INTERACTIVE = "loading: screen closed, home screen interactive"
 
 
 # ---- the X display, read directly so that polling for the first frame is cheap
@@ -104,17 +106,31 @@ class Program:
                                 stderr=subprocess.DEVNULL)
 
 
-def first_frame(program, screen, drawn_colours, limit=10.0):
+def logged(path, marker):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return marker in f.read()
+    except OSError:
+        return False
+
+
+def first_frame(program, screen, drawn_colours, limit=10.0, log=None, marker=None):
     """Seconds from launch until the screen shows a drawn frame (many colours, not a blank
-    window or a bare frame of widgets)."""
+    window or a bare frame of widgets), and, with a log file and its marker line, until that
+    line is written (nan when it never is)."""
     start = time.monotonic()
     proc = program.launch()
+    first = ready = float("nan")
     try:
         while time.monotonic() - start < limit:
-            if screen.colours() >= drawn_colours:
-                return time.monotonic() - start
+            if first != first and screen.colours() >= drawn_colours:
+                first = time.monotonic() - start
+            if marker and ready != ready and logged(log(), marker):
+                ready = time.monotonic() - start
+            if first == first and (not marker or ready == ready):
+                break
             time.sleep(0.005)
-        return float("nan")
+        return first, ready
     finally:
         stop(proc)
 
@@ -167,10 +183,12 @@ def main():
         env.pop("SDL_VIDEODRIVER", None)
         runs = [0]
 
+        def game_data():
+            return os.path.join(work, f"game{runs[0]}")
+
         def game_argv():
             runs[0] += 1
-            data = os.path.join(work, f"game{runs[0]}")
-            return [os.path.abspath(args.game), "--size", f"{WIDTH}x{HEIGHT}", "--data-dir", data]
+            return [os.path.abspath(args.game), "--size", f"{WIDTH}x{HEIGHT}", "--data-dir", game_data()]
 
         game = Program("Brelm Match", game_argv, env)
         peer = Program("GNOME Mahjongg", lambda: [PEER], env)
@@ -179,9 +197,16 @@ def main():
         # shows far fewer colours).
         drawn = 48
         times = {game.name: [], peer.name: []}
+        interactive = []
         for _ in range(args.runs):
             for p in (game, peer):
-                times[p.name].append(first_frame(p, screen, drawn))
+                if p is game:
+                    first, ready = first_frame(p, screen, drawn, log=lambda: os.path.join(game_data(), "brelm-match.log"),
+                                               marker=HOME_INTERACTIVE)
+                    interactive.append(ready)
+                else:
+                    first, _ = first_frame(p, screen, drawn)
+                times[p.name].append(first)
                 time.sleep(0.3)
 
         rows = []
@@ -194,6 +219,7 @@ def main():
         ff_game = statistics.median(times[game.name])
         ff_peer = statistics.median(times[peer.name])
         row("first drawn frame", ff_game, ff_peer, " s")
+        home_ready = statistics.median(interactive)
 
         # Idle on the home screen (ours) and in the peer's game, then resident memory at 30 s.
         g = game.launch()
@@ -227,6 +253,10 @@ def main():
               "alternating launches each")
         print("  ours: " + " ".join(f"{t:.2f}" for t in times[game.name]))
         print("  peer: " + " ".join(f"{t:.2f}" for t in times[peer.name]))
+        print(f"launch to an interactive home screen (ours; the loading screen closed): median {home_ready:.2f} s of "
+              + " ".join(f"{t:.2f}" for t in interactive))
+        load = os.getloadavg()
+        print(f"load average at the end: {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
         w = max(len(r[0]) for r in rows)
         print(f"\n{'measure':<{w}}  {'Brelm Match':>12}  {'GNOME Mahjongg':>14}  {'ratio':>8}")
         for label, a, b, r in rows:
