@@ -85,7 +85,6 @@ FontChain::FontChain(std::filesystem::path fonts_dir) {
 FontChain::~FontChain() {
   for (auto& [key, font] : cache_) TTF_CloseFont(font);
   cache_.clear();
-  sizes_.clear();
   if (ttf_inited_) TTF_Quit();
 }
 
@@ -127,16 +126,8 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
   if (pixel_size < 1) pixel_size = 1;
   const bool has_bold_file = bold_[size_t(slot)].has_value();
   const FontFace& face = bold && has_bold_file ? *bold_[size_t(slot)] : *regular_[size_t(slot)];
-  // One opened face a file, moved to the size asked for: each opening holds its own copy of
-  // the face's shaping and glyph tables, megabytes for the CJK faces, and texts of a dozen
-  // sizes opened a dozen copies. A face is only used between two calls of this, so resizing
-  // it in place is safe; FreeType sets a size the same way whether at opening or later.
-  const Key key{face.path, face.face, 0, bold && !has_bold_file};
-  if (auto it = cache_.find(key); it != cache_.end()) {
-    int& size = sizes_[it->second];
-    if (size != pixel_size && TTF_SetFontSize(it->second, pixel_size) == 0) size = pixel_size;
-    return it->second;
-  }
+  const Key key{face.path, face.face, pixel_size, bold && !has_bold_file};
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
   if (!font) {
     Log::Error("text: cannot open font " + face.path + ": " + TTF_GetError());
@@ -146,7 +137,6 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
   }
   if (key.synthetic_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   cache_.emplace(key, font);
-  sizes_[font] = pixel_size;
   return font;
 }
 

@@ -49,8 +49,7 @@ class FontChain {
   FontSlot PreferredSlot(Script script) const;
   bool Covers(FontSlot slot, char32_t cp);
 
-  // An opened font at `pixel_size`; owned by the chain, valid until it is destroyed, at that
-  // size until the next call (a file's face is shared by all sizes). Bold uses the bold file
+  // An opened font; owned by the chain, valid until it is destroyed. Bold uses the bold file
   // when installed, else the regular one with synthetic emboldening. Null if nothing opens.
   TTF_Font* Open(FontSlot slot, bool bold, int pixel_size);
   // Colour emoji come in one bitmap strike; this is its natural line height (0 if missing).
@@ -74,8 +73,7 @@ class FontChain {
              std::tie(o.path, o.face, o.size, o.synthetic_bold);
     }
   };
-  std::map<Key, TTF_Font*> cache_;  // size 0 in the key: one face a file, see Open
-  std::unordered_map<TTF_Font*, int> sizes_;  // the size each face is set to now
+  std::map<Key, TTF_Font*> cache_;
   std::unordered_map<uint64_t, bool> coverage_;  // (slot << 32 | cp) -> has glyph
   bool ttf_inited_ = false;
 };
