@@ -152,6 +152,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5, help="launches of each program for the first frame")
     ap.add_argument("--idle", type=float, default=20.0, help="seconds of each CPU measure")
     ap.add_argument("--display", default=":93")
+    ap.add_argument("--level-runs", type=int, default=3,
+                    help="launches measured on a still level (a free goal tile pulses in some deals only)")
     args = ap.parse_args()
 
     if not os.path.exists(args.game):
@@ -227,14 +229,23 @@ def main():
         idle_game = cpu_share(g.pid, args.idle)
         time.sleep(max(0.0, 30 - 8 - args.idle))
         rss_game = memory_kb(g.pid, "VmRSS") / 1024
-        # A still level: the home screen's level button, then the start panel's start button.
-        click(args.display, 540, 1580)
-        time.sleep(2.5)
-        click(args.display, 540, 1213)
-        time.sleep(5)
-        level_game = cpu_share(g.pid, args.idle)
+        def still_level(proc):
+            # The home screen's level button, then the start panel's start button.
+            click(args.display, 540, 1580)
+            time.sleep(2.5)
+            click(args.display, 540, 1213)
+            time.sleep(5)
+            return cpu_share(proc.pid, args.idle)
+
+        levels = [still_level(g)]
         peak_game = memory_kb(g.pid, "VmHWM") / 1024
         stop(g)
+        for _ in range(args.level_runs - 1):
+            g = game.launch()
+            time.sleep(4)
+            levels.append(still_level(g))
+            stop(g)
+        level_game = max(levels)
 
         m = peer.launch()
         time.sleep(8)
@@ -245,7 +256,7 @@ def main():
         stop(m)
 
         row(f"CPU idle, home screen, {args.idle:.0f} s", idle_game, idle_peer, " %")
-        row(f"CPU still level screen, {args.idle:.0f} s", level_game, idle_peer, " %")
+        row(f"CPU still level screen, {args.idle:.0f} s, most of {len(levels)} deals", level_game, idle_peer, " %")
         row("resident memory at 30 s", rss_game, rss_peer, " MB", "{:.0f}")
         row("peak resident memory", peak_game, peak_peer, " MB", "{:.0f}")
 
@@ -255,6 +266,7 @@ def main():
         print("  peer: " + " ".join(f"{t:.2f}" for t in times[peer.name]))
         print(f"launch to an interactive home screen (ours; the loading screen closed): median {home_ready:.2f} s of "
               + " ".join(f"{t:.2f}" for t in interactive))
+        print("still level, each deal: " + " ".join(f"{c:.2f} %" for c in levels))
         load = os.getloadavg()
         print(f"load average at the end: {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
         w = max(len(r[0]) for r in rows)
