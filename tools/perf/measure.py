@@ -135,10 +135,30 @@ def first_frame(program, screen, drawn_colours, limit=10.0, log=None, marker=Non
         stop(proc)
 
 
-def cpu_share(pid, seconds):
+def thread_seconds(pid):
+    """CPU seconds by thread name."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        out[name] = out.get(name, 0) + (int(fields[11]) + int(fields[12])) / TICKS
+    return out
+
+
+def cpu_share(pid, seconds, by_thread=None):
     c0, t0 = cpu_seconds(pid), time.monotonic()
+    th0 = thread_seconds(pid) if by_thread is not None else {}
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
+    elapsed = time.monotonic() - t0
+    if by_thread is not None:
+        for name, sec in thread_seconds(pid).items():
+            by_thread[name] = 100.0 * (sec - th0.get(name, 0)) / elapsed
+    return 100.0 * (cpu_seconds(pid) - c0) / elapsed
 
 
 def click(display, x, y):
@@ -226,7 +246,8 @@ def main():
         # Idle on the home screen (ours) and in the peer's game, then resident memory at 30 s.
         g = game.launch()
         time.sleep(8)
-        idle_game = cpu_share(g.pid, args.idle)
+        idle_threads = {}
+        idle_game = cpu_share(g.pid, args.idle, idle_threads)
         time.sleep(max(0.0, 30 - 8 - args.idle))
         rss_game = memory_kb(g.pid, "VmRSS") / 1024
         def still_level(proc):
@@ -266,6 +287,8 @@ def main():
         print("  peer: " + " ".join(f"{t:.2f}" for t in times[peer.name]))
         print(f"launch to an interactive home screen (ours; the loading screen closed): median {home_ready:.2f} s of "
               + " ".join(f"{t:.2f}" for t in interactive))
+        print("idle home screen by thread: " + ", ".join(f"{n} {c:.2f} %" for n, c in sorted(idle_threads.items()) if c > 0)
+              + " (SDLAudio*: the background music decoded and mixed)")
         print("still level, each deal: " + " ".join(f"{c:.2f} %" for c in levels))
         load = os.getloadavg()
         print(f"load average at the end: {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
