@@ -1,4 +1,5 @@
 #include "engine/core/core.h"
+#include "engine/core/frame_work.h"
 
 #include <cxxabi.h>
 
@@ -159,6 +160,8 @@ struct World::Impl {
   std::vector<ObjectId> destroy_components;
   std::vector<ObjectId> phase_lists[3];  // components still visited by each per-frame hook
   uint64_t phase_versions[3] = {0, 0, 0};
+  // SetFrameWorkProbe's answers, by component (ids of freed ones are pruned when counted)
+  std::vector<std::pair<ObjectId, std::function<bool()>>> work_probes;
 
   uint64_t next_token = 1;
   std::vector<Notice<ComponentNotice>> disabled_notices, destroyed_notices;
@@ -518,13 +521,31 @@ struct CoreAccess {
     });
   }
 
-  static int CountRunnable(int phase) {
+  static int CountRunnable(int phase, bool ask_probes = false) {
     int n = 0;
     for (ObjectId id : PhaseList(phase)) {
       auto* c = static_cast<Component*>(ResolveObject(id));
-      if (Runnable(c) && !(c->idle_hooks_ & Bit(phase))) ++n;
+      if (Runnable(c) && !(c->idle_hooks_ & Bit(phase)) && (!ask_probes || HasWork(id))) ++n;
     }
     return n;
+  }
+
+  static bool Polls(Component* c, int phase) {
+    return Runnable(c) && !(c->idle_hooks_ & Bit(phase)) && HasWork(c->Id());
+  }
+
+  static bool HasWork(ObjectId id) {
+    auto& probes = W().work_probes;
+    auto it = std::find_if(probes.begin(), probes.end(), [id](auto& p) { return p.first == id; });
+    if (it == probes.end()) return true;
+    try {
+      return it->second();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("exception in a frame-work probe: ") + e.what());
+    } catch (...) {
+      Log::Error("exception in a frame-work probe: unknown exception");
+    }
+    return true;
   }
 
   static void RunStarts() {
@@ -654,10 +675,24 @@ Vec2 RectTransform::ParentSize() const {
   return p ? p->size() : Vec2{0, 0};
 }
 
+RectTransform::ReadOnlyScope::ReadOnlyScope() {
+  if (scope_depth_++ == 0) scope_ = ++scopes_made_;
+}
+
+RectTransform::ReadOnlyScope::~ReadOnlyScope() {
+  if (--scope_depth_ == 0) scope_ = 0;
+}
+
 Vec2 RectTransform::size() const {
+  if (scope_ && kept_size_scope_ == scope_) return kept_size_;
   Vec2 ps = ParentSize();
-  return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
-          sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+  Vec2 s{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
+         sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+  if (scope_) {
+    kept_size_ = s;
+    kept_size_scope_ = scope_;
+  }
+  return s;
 }
 
 Rect RectTransform::rect() const {
@@ -674,8 +709,14 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec3 RectTransform::localPosition() const {
+  if (scope_ && kept_position_scope_ == scope_) return kept_position_;
   Vec2 ref = AnchorReference();
-  return {ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localZ};
+  Vec3 p{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localZ};
+  if (scope_) {
+    kept_position_ = p;
+    kept_position_scope_ = scope_;
+  }
+  return p;
 }
 
 void RectTransform::SetLocalPosition(Vec3 p) {
@@ -1155,6 +1196,40 @@ int World::PerFrameComponents(bool fixed) {
          CoreAccess::CountRunnable(CoreAccess::kPhaseLate);
 }
 
+void SetFrameWorkProbe(Component* c, std::function<bool()> has_work) {
+  if (!c) return;
+  auto& probes = World::Get().impl().work_probes;
+  std::erase_if(probes, [](auto& p) { return ResolveObject(p.first) == nullptr; });
+  std::erase_if(probes, [id = c->Id()](auto& p) { return p.first == id; });
+  if (has_work) probes.emplace_back(c->Id(), std::move(has_work));
+}
+
+bool HasFrameWorkProbe(const Component* c) {
+  if (!c) return false;
+  auto& probes = World::Get().impl().work_probes;
+  return std::any_of(probes.begin(), probes.end(),
+                     [id = c->Id()](auto& p) { return p.first == id; });
+}
+
+std::vector<std::string> PollingComponentNames() {
+  using A = CoreAccess;
+  std::vector<std::string> out;
+  for (int phase : {A::kPhaseFixed, A::kPhaseUpdate, A::kPhaseLate})
+    for (ObjectId id : A::PhaseList(phase)) {
+      auto* c = static_cast<Component*>(ResolveObject(id));
+      if (!A::Polls(c, phase)) continue;
+      std::string name = c->gameObject()->name() + ": " + TypeNameOf(c);
+      if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(std::move(name));
+    }
+  return out;
+}
+
+int PollingComponents(bool fixed) {
+  using A = CoreAccess;
+  if (fixed) return A::CountRunnable(A::kPhaseFixed, true);
+  return A::CountRunnable(A::kPhaseUpdate, true) + A::CountRunnable(A::kPhaseLate, true);
+}
+
 void World::FlushDestroyed() {
   auto& im = *impl_;
   // OnDestroy hooks may destroy more; bounded so a hook that always does cannot hang the frame.
@@ -1193,6 +1268,7 @@ void World::Reset() {
     im.phase_lists[p].clear();
     im.phase_versions[p] = 0;
   }
+  im.work_probes.clear();
   active_scene_ = 1;
   active_scene_name_ = "Start";
   frame_ = 0;

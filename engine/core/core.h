@@ -196,6 +196,18 @@ class RectTransform : public Component {
   uint64_t version() const;
   void MarkChanged() { ++version_; }
 
+  // While one lives, each transform's size and local position are worked out once and kept:
+  // sizes and positions depend on every ancestor's, and a walk over a deep tree otherwise
+  // works the ancestors out again for every object. Only for walks that change no transform
+  // (drawing); the values are the very ones worked out without it.
+  class ReadOnlyScope {
+   public:
+    ReadOnlyScope();
+    ~ReadOnlyScope();
+    ReadOnlyScope(const ReadOnlyScope&) = delete;
+    ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+  };
+
  private:
   friend struct CoreAccess;
   struct Values {
@@ -208,6 +220,13 @@ class RectTransform : public Component {
   Vec2 AnchorReference() const;  // in the parent's local space
   mutable uint64_t version_ = 1;
   mutable Values seen_{};
+  // Kept values of the read-only scope under way (see ReadOnlyScope).
+  mutable uint64_t kept_size_scope_ = 0, kept_position_scope_ = 0;
+  mutable Vec2 kept_size_;
+  mutable Vec3 kept_position_;
+  static inline uint64_t scope_ = 0;  // the scope under way; 0 = none
+  static inline uint64_t scopes_made_ = 0;
+  static inline int scope_depth_ = 0;
 };
 
 class GameObject : public Object {

@@ -8,8 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/settings.h"
 
 namespace brelm::engine {
 
@@ -584,8 +586,8 @@ void Loop::Frame() {
     im.accumulator -= Time::kFixedDeltaTime;
     if (steps == kMaxFixedStepsPerFrame) {
       // After an idle wait longer than the poll period nothing listened to these steps (no
-      // component has a FixedUpdate, no routine waits for one): keep the fixed clock in step
-      // with game time without running them.
+      // FixedUpdate had work, no routine waits for one): keep the fixed clock in step with game
+      // time without running them.
       if (after_idle) {
         im.fixed_time += Time::kFixedDeltaTime;
         ++im.fixed_steps;
@@ -649,6 +651,8 @@ void Loop::Run(const std::function<bool()>& should_stop) {
   quit_ = false;
   auto& im = *impl_;
   double next = im.clock->Now();
+  // Names what each idle wait waits for: the way to find what keeps a still screen awake.
+  const bool trace = Settings::Get().GetBool("loop.trace_idle", false);
   while (!quit_ && !(should_stop && should_stop())) {
     int fps = App::TargetFrameRate();
     double interval = 1.0 / (fps > 0 ? fps : 60);
@@ -659,6 +663,7 @@ void Loop::Run(const std::function<bool()>& should_stop) {
     if (idle > 0 && im.last_now + idle > next) {
       ++im.idle_waits;
       double wait = im.last_now + idle - now;
+      if (trace) Log::Info("loop: idle " + std::to_string(wait) + " s for " + IdleReason());
       if (wait > 0) {
         std::function<void(double)> waiter = im.idle_wait;
         if (waiter) {
@@ -680,46 +685,86 @@ void Loop::Run(const std::function<bool()>& should_stop) {
   }
 }
 
-double Loop::IdleSeconds() {
+double Loop::IdleSeconds() { return IdleSecondsWhy(nullptr); }
+
+std::string Loop::IdleReason() {
+  std::string why;
+  IdleSecondsWhy(&why);
+  return why;
+}
+
+double Loop::IdleSecondsWhy(std::string* why) {
   auto& im = *impl_;
+  auto owner_name = [](ObjectId id) {
+    auto* c = static_cast<Component*>(ResolveObject(id));
+    return c && c->gameObject() ? "'" + c->gameObject()->name() + "'" : std::string("a gone owner");
+  };
   {
     std::lock_guard lock(im.post_mutex);
-    if (!im.posted.empty()) return 0;
+    if (!im.posted.empty()) {
+      if (why) *why = "posted work";
+      return 0;
+    }
   }
   World& world = World::Get();
-  if (world.HasPendingWork()) return 0;
+  if (world.HasPendingWork()) {
+    if (why) *why = "a pending start, destroy or scene load";
+    return 0;
+  }
   for (auto& p : im.probes) {
     bool busy = true;
     Guard(p.name.c_str(), [&] { busy = p.busy(); });
-    if (busy) return 0;
+    if (busy) {
+      if (why) *why = "busy probe '" + p.name + "'";
+      return 0;
+    }
   }
   // Game-time deadlines become real seconds through the time scale; a stopped clock never
   // comes due.
   double best = kIdleMaxSeconds;
-  auto game_due = [&](double due) {
+  if (why) *why = "nothing due";
+  auto due_in = [&](double seconds, auto&& describe) {
+    if (seconds >= best) return;
+    best = seconds;
+    if (why) *why = describe();
+  };
+  auto game_due = [&](double due, auto&& describe) {
     if (im.time_scale <= 0) return;
-    best = std::min(best, std::max(0.0, (due - im.time) / im.time_scale));
+    due_in(std::max(0.0, (due - im.time) / im.time_scale), describe);
   };
   for (auto& [id, st] : im.routines) {
     const auto& pr = st.handle.promise();
+    auto routine = [&, &st = st] { return "a timed routine of " + owner_name(st.owner); };
     switch (pr.wait) {
       case WaitKind::Seconds:
-        game_due(pr.until);
+        game_due(pr.until, routine);
         break;
       case WaitKind::Realtime:
-        best = std::min(best, std::max(0.0, pr.until - im.Realtime()));
+        due_in(std::max(0.0, pr.until - im.Realtime()), routine);
         break;
       case WaitKind::Routine:
-        if (st.child_done) return 0;
+        if (st.child_done) {
+          if (why) *why = "a routine whose nested routine ended, of " + owner_name(st.owner);
+          return 0;
+        }
         break;  // its nested routine is in the map too
       default:
-        return 0;  // waits for the next frame, a fixed step or a condition tested each frame
+        // Waits for the next frame, a fixed step or a condition tested each frame.
+        if (why) *why = "a routine waiting frame by frame, of " + owner_name(st.owner);
+        return 0;
     }
   }
   for (auto& d : im.delayed)
-    if (!d->cancelled) game_due(d->due);
-  if (world.PerFrameComponents(false) > 0 || world.PerFrameComponents(true) > 0)
-    best = std::min(best, kIdlePollSeconds);
+    if (!d->cancelled)
+      game_due(d->due, [&] {
+        return "a delayed call" + (d->has_owner ? " of " + owner_name(d->owner) : std::string());
+      });
+  if (PollingComponents(false) > 0 || PollingComponents(true) > 0)
+    due_in(kIdlePollSeconds, [] {
+      std::string names;
+      for (const std::string& n : PollingComponentNames()) names += (names.empty() ? "" : ", ") + n;
+      return "polling " + names;
+    });
   return best;
 }
 

@@ -171,8 +171,12 @@ class Loop {
   // Seconds of real time until a frame has something to do: 0 while posted work, a pending
   // Start, destroy or scene load, a routine waiting for a frame or a fixed step or a busy probe
   // needs the next frame; else the nearest timed routine or delayed call, at most
-  // kIdlePollSeconds while components with per-frame hooks run, kIdleMaxSeconds at most.
+  // kIdlePollSeconds while components with per-frame hooks run (unless their frame-work probe,
+  // engine/core/frame_work.h, says they have nothing to do), kIdleMaxSeconds at most.
   double IdleSeconds();
+  // What IdleSeconds waits for, in words ("a timed routine of 'EnergyTime'", "polling ...");
+  // the setting "loop.trace_idle" logs it with every idle wait of Run.
+  std::string IdleReason();
   // Four fixed steps: a frame after such a wait runs every step it owes, none is dropped.
   static constexpr double kIdlePollSeconds = 0.08;
   static constexpr double kIdleMaxSeconds = 5.0;
@@ -202,6 +206,7 @@ class Loop {
   struct Impl;
 
  private:
+  double IdleSecondsWhy(std::string* why);
   Loop();
   std::unique_ptr<Impl> impl_;
   bool quit_ = false;

@@ -202,6 +202,11 @@ class Renderer {
   // Ends the frame and presents it (window). Without a BeginFrame, does nothing.
   void EndFrame();
   bool InFrame() const { return in_frame_; }
+  // A back-end may keep a scaled picture that region frames draw again and again as it was
+  // scaled, and copy the regions' part of it (same pixels). Draws taken so since it was made,
+  // and the bytes the kept pictures hold; 0 where nothing is kept.
+  virtual uint64_t ScaledCopyDraws() const { return 0; }
+  virtual int64_t ScaledCopyBytes() const { return 0; }
   // The picture of the last frame, whole output, opaque RGBA. Empty for the null back-end.
   virtual Bitmap ReadPixels() = 0;
   bool SavePNG(const std::filesystem::path& path);

@@ -82,6 +82,9 @@ SDL_Texture* Upload(SDL_Renderer* r, const Bitmap& bitmap, std::vector<uint8_t>&
 class SdlTexture final : public Texture {
  public:
   SdlTexture(std::weak_ptr<Device> device) : Texture(0, 0), device_(std::move(device)) {}
+  // Changes with every new picture, and never repeats across textures: a kept scaled copy
+  // knows by it whether its picture is still the one it was made from.
+  uint64_t version() const { return version_; }
   ~SdlTexture() override {
     if (device_.lock()) Free();
   }
@@ -90,6 +93,7 @@ class SdlTexture final : public Texture {
     auto device = device_.lock();
     if (!device || bitmap.empty()) return false;
     std::vector<uint8_t> buffer;
+    version_ = ++next_version_;
     if (full_ && bitmap.width == width_ && bitmap.height == height_) {
       // Same size (a label's new text): refill in place.
       Refill(full_, bitmap, buffer);
@@ -156,6 +160,8 @@ class SdlTexture final : public Texture {
   SDL_Texture* full_ = nullptr;
   SDL_Texture* half_ = nullptr;
   bool lazy_ = false;  // the half-size copy is made on first use
+  uint64_t version_ = 0;
+  static inline uint64_t next_version_ = 0;
   std::weak_ptr<Device> device_;
 };
 
@@ -168,6 +174,9 @@ class SdlRenderer : public Renderer {
     device_.reset();
     if (r) SDL_DestroyRenderer(r);
   }
+
+  uint64_t ScaledCopyDraws() const override { return scaled_draws_; }
+  int64_t ScaledCopyBytes() const override { return scaled_bytes_; }
 
   TexturePtr CreateTexture(const Bitmap& bitmap) override {
     if (bitmap.empty() || !device_) return nullptr;
@@ -212,6 +221,7 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* r = sdl();
     const CanvasMapping& m = Mapping();
     if (!scratch_ || scratch_w_ != m.output_w || scratch_h_ != m.output_h) {
+      DropScaledCopies(0);
       if (scratch_) SDL_DestroyTexture(scratch_);
       scratch_ = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, m.output_w, m.output_h);
       scratch_w_ = m.output_w;
@@ -228,6 +238,13 @@ class SdlRenderer : public Renderer {
                      std::max(region_box_.bottom(), g.bottom()) - y0};
     }
     in_regions_ = true;
+    // Region copies of a kept scaled picture blend once per region: overlapping regions would
+    // blend some pixels twice, so they take their common box instead.
+    copy_regions_ = regions;
+    for (size_t i = 0; i < regions.size(); ++i)
+      for (size_t j = i + 1; j < regions.size(); ++j)
+        if (regions[i].Overlaps(regions[j])) copy_regions_ = {region_box_};
+    DropScaledCopies(kScaledCopyKeepMs);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     const int x0 = int(std::lround(m.offset_x));
     const int x1 = int(std::lround(m.offset_x + m.design_w * m.scale));
@@ -273,6 +290,31 @@ class SdlRenderer : public Renderer {
     SDL_RenderSetClipRect(sdl(), &clip_);
   }
 
+  // One quad of an indexed mesh (two triangles, six indices from `q`) in output pixels and uv.
+  struct QuadSpan {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  };
+  // False unless the quad is upright and unmirrored: each corner's uv follows its position.
+  bool UprightQuad(const std::vector<int>& ix, size_t q, QuadSpan& s) const {
+    s = {1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    for (size_t k = q; k < q + 6; ++k) {
+      const SDL_Vertex& v = vertices_[size_t(ix[k])];
+      s.x0 = std::min(s.x0, v.position.x), s.x1 = std::max(s.x1, v.position.x);
+      s.y0 = std::min(s.y0, v.position.y), s.y1 = std::max(s.y1, v.position.y);
+      s.u0 = std::min(s.u0, v.tex_coord.x), s.u1 = std::max(s.u1, v.tex_coord.x);
+      s.v0 = std::min(s.v0, v.tex_coord.y), s.v1 = std::max(s.v1, v.tex_coord.y);
+    }
+    for (size_t k = q; k < q + 6; ++k) {
+      const SDL_Vertex& v = vertices_[size_t(ix[k])];
+      if ((v.position.x == s.x0) != (v.tex_coord.x == s.u0) || (v.position.y == s.y0) != (v.tex_coord.y == s.v0))
+        return false;
+      if ((v.position.x != s.x0 && v.position.x != s.x1) || (v.position.y != s.y0 && v.position.y != s.y1))
+        return false;
+    }
+    return true;
+  }
+
   // In a region frame a draw may be cut to the regions only where cutting cannot change the
   // pixels it leaves inside them: fills, and pictures copied texel for pixel onto whole pixels.
   // A scaled copy is left whole, because SDL resamples what it cuts.
@@ -283,31 +325,175 @@ class SdlRenderer : public Renderer {
     int tw = 0, th = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
     for (size_t q = 0; q < ix.size(); q += 6) {
-      float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-      float u0 = 1e30f, u1 = -1e30f, v0 = 1e30f, v1 = -1e30f;
-      for (size_t k = q; k < q + 6; ++k) {
-        const SDL_Vertex& v = vertices_[size_t(ix[k])];
-        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
-        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
-        u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
-        v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
-      }
-      for (size_t k = q; k < q + 6; ++k) {
-        // Upright and unmirrored: each corner's uv follows its position.
-        const SDL_Vertex& v = vertices_[size_t(ix[k])];
-        if ((v.position.x == x0) != (v.tex_coord.x == u0) || (v.position.y == y0) != (v.tex_coord.y == v0))
-          return false;
-        if ((v.position.x != x0 && v.position.x != x1) || (v.position.y != y0 && v.position.y != y1))
-          return false;
-      }
+      QuadSpan s;
+      if (!UprightQuad(ix, q, s)) return false;
       auto whole = [](float f) { return std::floor(f) == f; };
-      if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1)) return false;
-      const float su = (u1 - u0) * float(tw), sv = (v1 - v0) * float(th);
-      if (std::fabs(su - (x1 - x0)) > 1e-3f || std::fabs(sv - (y1 - y0)) > 1e-3f) return false;
-      if (!whole(std::round(u0 * float(tw) * 1000) / 1000) || !whole(std::round(v0 * float(th) * 1000) / 1000))
+      if (!whole(s.x0) || !whole(s.x1) || !whole(s.y0) || !whole(s.y1)) return false;
+      const float su = (s.u1 - s.u0) * float(tw), sv = (s.v1 - s.v0) * float(th);
+      if (std::fabs(su - (s.x1 - s.x0)) > 1e-3f || std::fabs(sv - (s.y1 - s.y0)) > 1e-3f) return false;
+      if (!whole(std::round(s.u0 * float(tw) * 1000) / 1000) || !whole(std::round(s.v0 * float(th) * 1000) / 1000))
         return false;
     }
     return true;
+  }
+
+  // ---- scaled pictures kept for region frames
+  // SDL copies a scaled quad by stretching its picture, unblended, into a scratch picture the
+  // size of the quad and then blending that on; cut to a region it would stretch again from a
+  // moved source rectangle, which samples differently. So region frames draw scaled pictures
+  // whole, and a small change over a big one (a pulsing tile on a stretched background) would
+  // cost the big picture every frame. A scaled picture that region frames keep drawing is
+  // instead stretched once by SDL itself, unblended, into a copy at its place on the output;
+  // each region then blends its part of the copy on: the very blend of a whole frame.
+  struct ScaledCopy {
+    uint64_t version = 0;          // of the source texture
+    SDL_Texture* level = nullptr;  // the level sampled (full or half size)
+    SDL_Rect clip{};
+    std::vector<SDL_Vertex> vertices;  // as snapped, colours white
+    std::vector<int> indices;
+    SDL_Rect box{};                 // output pixels the copy spans
+    SDL_Texture* pixels = nullptr;  // made the second time region frames draw the picture
+    uint64_t used_ms = 0;
+  };
+  static constexpr uint64_t kScaledCopyKeepMs = 3000;  // unused for this long: dropped
+  static constexpr int64_t kScaledCopyMinPixels = 160 * 160;
+  static constexpr int64_t kScaledCopyBudget = 48ll << 20;  // bytes of kept copies
+
+  void DropScaledCopies(uint64_t older_than_ms) {
+    const uint64_t now = SDL_GetTicks64();
+    std::erase_if(scaled_, [&](ScaledCopy& c) {
+      if (older_than_ms && now - c.used_ms <= older_than_ms) return false;
+      if (c.pixels) {
+        SDL_DestroyTexture(c.pixels);
+        scaled_bytes_ -= int64_t(c.box.w) * c.box.h * 4;
+      }
+      return true;
+    });
+  }
+
+  // Draws the region frame's part of a scaled picture from its kept copy; false when the draw
+  // does not qualify (it is then drawn whole). The mesh must be upright quads SDL copies as
+  // rectangles, in one colour, not overlapping one another, big beside the regions it meets.
+  bool DrawFromScaledCopy(uint64_t version, SDL_Texture* t, const Mesh& mesh, SDL_BlendMode mode) {
+    const std::vector<int>& ix = mesh.indices;
+    if (ix.empty() || ix.size() % 6 != 0 || ix.size() > 6 * 16) return false;
+    const SDL_Color col = vertices_[0].color;
+    for (const SDL_Vertex& v : vertices_)
+      if (v.color.r != col.r || v.color.g != col.g || v.color.b != col.b || v.color.a != col.a)
+        return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    std::vector<SDL_Rect> cells;
+    for (size_t q = 0; q < ix.size(); q += 6) {
+      QuadSpan s;
+      if (!UprightQuad(ix, q, s)) return false;
+      // Where SDL puts the copy: corner and size each cut to whole pixels.
+      const SDL_Rect cell{int(s.x0), int(s.y0), int(s.x1 - s.x0), int(s.y1 - s.y0)};
+      for (const SDL_Rect& o : cells)
+        if (SDL_HasIntersection(&o, &cell)) return false;
+      cells.push_back(cell);
+      x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+      y0 = std::min(y0, s.y0), y1 = std::max(y1, s.y1);
+    }
+    // The copy spans the quads with a margin, within the output: a quad then reaches past the
+    // copy's edge exactly where it reaches past the output's, and SDL takes the same path.
+    const CanvasMapping& m = Mapping();
+    constexpr int kMargin = 2;
+    const int bx0 = std::max(0, int(std::floor(x0)) - kMargin), by0 = std::max(0, int(std::floor(y0)) - kMargin);
+    const int bx1 = std::min(m.output_w, int(std::ceil(x1)) + kMargin);
+    const int by1 = std::min(m.output_h, int(std::ceil(y1)) + kMargin);
+    if (bx1 <= bx0 || by1 <= by0) return false;
+    const SDL_Rect box{bx0, by0, bx1 - bx0, by1 - by0};
+    const int64_t pixels = int64_t(box.w) * box.h;
+    if (pixels < kScaledCopyMinPixels) return false;
+    int64_t met = 0;
+    for (const RectI& g : copy_regions_) {
+      const SDL_Rect rg{g.x, g.y, g.w, g.h};
+      SDL_Rect a{};
+      if (SDL_IntersectRect(&rg, &box, &a)) met += int64_t(a.w) * a.h;
+    }
+    if (met * 4 > pixels) return false;  // much of it is drawn anyway
+
+    ScaledCopy* kept = nullptr;
+    for (ScaledCopy& c : scaled_) {
+      if (c.version != version || c.level != t || !SDL_RectEquals(&c.clip, &clip_) ||
+          c.indices != ix || c.vertices.size() != vertices_.size())
+        continue;
+      bool same = true;
+      for (size_t i = 0; i < vertices_.size() && same; ++i)
+        same = c.vertices[i].position.x == vertices_[i].position.x &&
+               c.vertices[i].position.y == vertices_[i].position.y &&
+               c.vertices[i].tex_coord.x == vertices_[i].tex_coord.x &&
+               c.vertices[i].tex_coord.y == vertices_[i].tex_coord.y;
+      if (same) {
+        kept = &c;
+        break;
+      }
+    }
+    if (!kept) {
+      // Seen once: noted, drawn whole. A one-off change keeps no copy.
+      ScaledCopy c;
+      c.version = version;
+      c.level = t;
+      c.clip = clip_;
+      c.vertices = vertices_;
+      for (SDL_Vertex& v : c.vertices) v.color = {255, 255, 255, 255};
+      c.indices = ix;
+      c.box = box;
+      c.used_ms = SDL_GetTicks64();
+      scaled_.push_back(std::move(c));
+      return false;
+    }
+    kept->used_ms = SDL_GetTicks64();
+    if (!kept->pixels) {
+      if (scaled_bytes_ + pixels * 4 > kScaledCopyBudget) return false;
+      kept->pixels = MakeScaledCopy(*kept, t);
+      SDL_SetTextureBlendMode(t, mode);
+      if (!kept->pixels) return false;
+      scaled_bytes_ += pixels * 4;
+    }
+    SDL_Renderer* r = sdl();
+    SDL_SetTextureColorMod(kept->pixels, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(kept->pixels, col.a);
+    SDL_SetTextureBlendMode(kept->pixels, mode);
+    for (const RectI& g : copy_regions_) {
+      const SDL_Rect rg{g.x, g.y, g.w, g.h};
+      SDL_Rect a{}, b{};
+      if (!SDL_IntersectRect(&rg, &clip_, &a) || !SDL_IntersectRect(&a, &box, &b)) continue;
+      const SDL_Rect src{b.x - box.x, b.y - box.y, b.w, b.h};
+      SDL_RenderCopy(r, kept->pixels, &src, &b);
+    }
+    ++scaled_draws_;
+    return true;
+  }
+
+  // The picture as SDL stretches it for a whole frame, unblended, on a clear picture: the quads
+  // and the clip moved by the copy's corner (whole pixels, so SDL cuts them as before).
+  SDL_Texture* MakeScaledCopy(const ScaledCopy& c, SDL_Texture* t) {
+    SDL_Renderer* r = sdl();
+    SDL_Texture* out =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.box.w, c.box.h);
+    if (!out) return nullptr;
+    if (SDL_SetRenderTarget(r, out) == 0) {
+      SDL_RenderSetClipRect(r, nullptr);
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+      SDL_RenderClear(r);
+      const SDL_Rect clip{c.clip.x - c.box.x, c.clip.y - c.box.y, c.clip.w, c.clip.h};
+      SDL_RenderSetClipRect(r, &clip);
+      std::vector<SDL_Vertex> moved = c.vertices;
+      for (SDL_Vertex& v : moved) {
+        v.position.x -= float(c.box.x);
+        v.position.y -= float(c.box.y);
+      }
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+      SDL_RenderGeometry(r, t, moved.data(), int(moved.size()), c.indices.data(), int(c.indices.size()));
+    } else {
+      SDL_DestroyTexture(out);
+      out = nullptr;
+    }
+    SDL_SetRenderTarget(r, scratch_);
+    SDL_RenderSetClipRect(r, &clip_);
+    return out;
   }
 
   void DoGeometry(Texture* tex, const Mesh& mesh, BlendMode blend) override {
@@ -337,6 +523,9 @@ class SdlRenderer : public Renderer {
     else
       SDL_SetRenderDrawBlendMode(sdl(), mode);
     const bool cut = in_regions_ && CutsExactly(t, mesh);
+    if (in_regions_ && !cut && t && tex &&
+        DrawFromScaledCopy(static_cast<SdlTexture*>(tex)->version(), t, mesh, mode))
+      return;
     if (cut) {
       SDL_Rect box{region_box_.x, region_box_.y, region_box_.w, region_box_.h}, both{};
       if (!SDL_IntersectRect(&box, &clip_, &both)) return;
@@ -470,6 +659,10 @@ class SdlRenderer : public Renderer {
   int scratch_w_ = 0, scratch_h_ = 0;
   bool in_regions_ = false;
   RectI region_box_;  // around the regions of the frame under way
+  std::vector<RectI> copy_regions_;  // where kept scaled pictures are copied in this frame
+  std::vector<ScaledCopy> scaled_;
+  int64_t scaled_bytes_ = 0;
+  uint64_t scaled_draws_ = 0;
   SDL_Rect clip_{};   // the clip as last set
   std::vector<SDL_Rect> rects_;
   std::vector<SDL_Vertex> vertices_;

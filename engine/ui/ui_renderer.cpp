@@ -328,6 +328,8 @@ bool UiRenderer::Draw(bool force) {
   float safe = UiScreen::SafeAreaTop();
   UiScreen::Set(design.y, safe, renderer_.OutputWidth(), renderer_.OutputHeight());
 
+  // Drawing reads every transform and changes none.
+  RectTransform::ReadOnlyScope read_only;
   std::vector<UiPiece> now;
   std::vector<size_t> matches;
   now.reserve(pieces_.size());

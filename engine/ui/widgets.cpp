@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/frame_work.h"
 #include "engine/loop/loop.h"
 
 namespace brelm::engine {
@@ -411,6 +412,18 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
+  if (!HasFrameWorkProbe(this)) {
+    // A still view has nothing to do until a drag, a moved content or a changed layout.
+    SetFrameWorkProbe(this, [this] {
+      RectTransform* moved = content.Get();
+      if (!moved) return false;
+      if (dragging_ || velocity_.x != 0 || velocity_.y != 0) return true;
+      if (!(moved->anchoredPosition == prev_position_)) return true;
+      Vec2 offset = CalculateOffset({});
+      if (offset.x != 0 || offset.y != 0) return true;
+      return !(normalizedPosition() == last_value_);
+    });
+  }
   RectTransform* c = content.Get();
   if (!c) return;
   float dt = float(Time::deltaTime());

@@ -25,7 +25,6 @@ class CrashReportInit : public engine::Component {
 
  protected:
   void Start() override;
-  void Update() override {}
 
  private:
   static inline std::atomic<bool> fatal_{false};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/frame_work.h"
 #include "engine/net/http.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
@@ -97,6 +98,7 @@ GlobalUtil::~GlobalUtil() {
 void GlobalUtil::Start() {
   engine::App::SetTargetFrameRate(kFrameRate);
   Instance = this;
+  engine::SetFrameWorkProbe(this, [] { return ShowFPS; });
   // The desktop's pause notice reaches every part that listens for it.
   engine::App::SetPauseHandler([](bool pause) { SendApplicationPause(pause); });
   engine::App::SetFocusHandler([](bool focus) {

@@ -114,6 +114,9 @@ void Loading::Start() {
 
 void Loading::OnDestroy() {
   StopWatchingFailures();
+  // The switch to the main scene takes this screen away: the home screen beneath now takes taps.
+  if (!LoadController::Instance().IS_LOADING)
+    Log::Info("loading: screen closed, home screen interactive");
 }
 
 engine::Routine Loading::loading() {

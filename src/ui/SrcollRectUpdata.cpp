@@ -1,5 +1,6 @@
 #include "src/ui/SrcollRectUpdata.h"
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "src/ui/SCUtil.h"
@@ -128,6 +129,22 @@ void SrcollRectUpdata::OnEndDrag(engine::PointerEventData&, int index) {
 }
 
 void SrcollRectUpdata::OnBeginDrag(engine::PointerEventData&) {}
+
+void SrcollRectUpdata::Start() {
+  engine::SetFrameWorkProbe(this, [this] { return OutOfStep(); });
+}
+
+bool SrcollRectUpdata::OutOfStep() const {
+  if (engine::ScrollRect* view = _scrollRect.Get(); view && view->horizontal != SCUtil::IsSlide)
+    return true;
+  engine::Scrollbar* now = NowBar.Get();
+  engine::Scrollbar* refer = ReferToBar.Get();
+  if (!now || !refer) return false;
+  const float v = refer->value();
+  if (now->value() != v) return true;
+  engine::GameObject* bg = BGImg.Get();
+  return bg && bg->activeSelf() != (v <= 0.2f || v >= 0.8f);
+}
 
 void SrcollRectUpdata::Update() {
   if (engine::ScrollRect* view = _scrollRect.Get()) view->horizontal = SCUtil::IsSlide;

@@ -48,11 +48,14 @@ class SrcollRectUpdata : public engine::Component, public engine::TemplateFields
   static void MoveView(engine::ScrollRect* view, float to, float seconds, engine::Ease ease);
 
  protected:
+  void Start() override;
   void Update() override;
   void RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) override;
 
  private:
   static bool ValidPage(int index, const char* where);
+  // True while Update would change something.
+  bool OutOfStep() const;
 };
 
 }  // namespace brelm

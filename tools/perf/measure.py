@@ -24,6 +24,8 @@ import time
 WIDTH, HEIGHT = 1080, 1920
 TICKS = os.sysconf("SC_CLK_TCK")
 PEER = "/usr/games/gnome-mahjongg"
+# The game's log line when its loading screen closes on a built home screen.
+HOME_INTERACTIVE = "loading: screen closed, home screen interactive"
 
 
 # ---- the X display, read directly so that polling for the first frame is cheap
@@ -104,25 +106,59 @@ class Program:
                                 stderr=subprocess.DEVNULL)
 
 
-def first_frame(program, screen, drawn_colours, limit=10.0):
+def logged(path, marker):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return marker in f.read()
+    except OSError:
+        return False
+
+
+def first_frame(program, screen, drawn_colours, limit=10.0, log=None, marker=None):
     """Seconds from launch until the screen shows a drawn frame (many colours, not a blank
-    window or a bare frame of widgets)."""
+    window or a bare frame of widgets), and, with a log file and its marker line, until that
+    line is written (nan when it never is)."""
     start = time.monotonic()
     proc = program.launch()
+    first = ready = float("nan")
     try:
         while time.monotonic() - start < limit:
-            if screen.colours() >= drawn_colours:
-                return time.monotonic() - start
+            if first != first and screen.colours() >= drawn_colours:
+                first = time.monotonic() - start
+            if marker and ready != ready and logged(log(), marker):
+                ready = time.monotonic() - start
+            if first == first and (not marker or ready == ready):
+                break
             time.sleep(0.005)
-        return float("nan")
+        return first, ready
     finally:
         stop(proc)
 
 
-def cpu_share(pid, seconds):
+def thread_seconds(pid):
+    """CPU seconds by thread name."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{tid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        out[name] = out.get(name, 0) + (int(fields[11]) + int(fields[12])) / TICKS
+    return out
+
+
+def cpu_share(pid, seconds, by_thread=None):
     c0, t0 = cpu_seconds(pid), time.monotonic()
+    th0 = thread_seconds(pid) if by_thread is not None else {}
     time.sleep(seconds)
-    return 100.0 * (cpu_seconds(pid) - c0) / (time.monotonic() - t0)
+    elapsed = time.monotonic() - t0
+    if by_thread is not None:
+        for name, sec in thread_seconds(pid).items():
+            by_thread[name] = 100.0 * (sec - th0.get(name, 0)) / elapsed
+    return 100.0 * (cpu_seconds(pid) - c0) / elapsed
 
 
 def click(display, x, y):
@@ -136,6 +172,8 @@ def main():
     ap.add_argument("--runs", type=int, default=5, help="launches of each program for the first frame")
     ap.add_argument("--idle", type=float, default=20.0, help="seconds of each CPU measure")
     ap.add_argument("--display", default=":93")
+    ap.add_argument("--level-runs", type=int, default=3,
+                    help="launches measured on a still level (a free goal tile pulses in some deals only)")
     args = ap.parse_args()
 
     if not os.path.exists(args.game):
@@ -167,10 +205,12 @@ def main():
         env.pop("SDL_VIDEODRIVER", None)
         runs = [0]
 
+        def game_data():
+            return os.path.join(work, f"game{runs[0]}")
+
         def game_argv():
             runs[0] += 1
-            data = os.path.join(work, f"game{runs[0]}")
-            return [os.path.abspath(args.game), "--size", f"{WIDTH}x{HEIGHT}", "--data-dir", data]
+            return [os.path.abspath(args.game), "--size", f"{WIDTH}x{HEIGHT}", "--data-dir", game_data()]
 
         game = Program("Brelm Match", game_argv, env)
         peer = Program("GNOME Mahjongg", lambda: [PEER], env)
@@ -179,9 +219,16 @@ def main():
         # shows far fewer colours).
         drawn = 48
         times = {game.name: [], peer.name: []}
+        interactive = []
         for _ in range(args.runs):
             for p in (game, peer):
-                times[p.name].append(first_frame(p, screen, drawn))
+                if p is game:
+                    first, ready = first_frame(p, screen, drawn, log=lambda: os.path.join(game_data(), "brelm-match.log"),
+                                               marker=HOME_INTERACTIVE)
+                    interactive.append(ready)
+                else:
+                    first, _ = first_frame(p, screen, drawn)
+                times[p.name].append(first)
                 time.sleep(0.3)
 
         rows = []
@@ -194,21 +241,32 @@ def main():
         ff_game = statistics.median(times[game.name])
         ff_peer = statistics.median(times[peer.name])
         row("first drawn frame", ff_game, ff_peer, " s")
+        home_ready = statistics.median(interactive)
 
         # Idle on the home screen (ours) and in the peer's game, then resident memory at 30 s.
         g = game.launch()
         time.sleep(8)
-        idle_game = cpu_share(g.pid, args.idle)
+        idle_threads = {}
+        idle_game = cpu_share(g.pid, args.idle, idle_threads)
         time.sleep(max(0.0, 30 - 8 - args.idle))
         rss_game = memory_kb(g.pid, "VmRSS") / 1024
-        # A still level: the home screen's level button, then the start panel's start button.
-        click(args.display, 540, 1580)
-        time.sleep(2.5)
-        click(args.display, 540, 1213)
-        time.sleep(5)
-        level_game = cpu_share(g.pid, args.idle)
+        def still_level(proc):
+            # The home screen's level button, then the start panel's start button.
+            click(args.display, 540, 1580)
+            time.sleep(2.5)
+            click(args.display, 540, 1213)
+            time.sleep(5)
+            return cpu_share(proc.pid, args.idle)
+
+        levels = [still_level(g)]
         peak_game = memory_kb(g.pid, "VmHWM") / 1024
         stop(g)
+        for _ in range(args.level_runs - 1):
+            g = game.launch()
+            time.sleep(4)
+            levels.append(still_level(g))
+            stop(g)
+        level_game = max(levels)
 
         m = peer.launch()
         time.sleep(8)
@@ -219,7 +277,7 @@ def main():
         stop(m)
 
         row(f"CPU idle, home screen, {args.idle:.0f} s", idle_game, idle_peer, " %")
-        row(f"CPU still level screen, {args.idle:.0f} s", level_game, idle_peer, " %")
+        row(f"CPU still level screen, {args.idle:.0f} s, most of {len(levels)} deals", level_game, idle_peer, " %")
         row("resident memory at 30 s", rss_game, rss_peer, " MB", "{:.0f}")
         row("peak resident memory", peak_game, peak_peer, " MB", "{:.0f}")
 
@@ -227,6 +285,13 @@ def main():
               "alternating launches each")
         print("  ours: " + " ".join(f"{t:.2f}" for t in times[game.name]))
         print("  peer: " + " ".join(f"{t:.2f}" for t in times[peer.name]))
+        print(f"launch to an interactive home screen (ours; the loading screen closed): median {home_ready:.2f} s of "
+              + " ".join(f"{t:.2f}" for t in interactive))
+        print("idle home screen by thread: " + ", ".join(f"{n} {c:.2f} %" for n, c in sorted(idle_threads.items()) if c > 0)
+              + " (SDLAudio*: the background music decoded and mixed)")
+        print("still level, each deal: " + " ".join(f"{c:.2f} %" for c in levels))
+        load = os.getloadavg()
+        print(f"load average at the end: {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
         w = max(len(r[0]) for r in rows)
         print(f"\n{'measure':<{w}}  {'Brelm Match':>12}  {'GNOME Mahjongg':>14}  {'ratio':>8}")
         for label, a, b, r in rows:

@@ -53,6 +53,32 @@ void BM_LevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrame)->ArgName("changed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// A tile that pulses as a free goal tile does, scaling a little each frame: the frame should
+// cost the tile's region, not the stretched pictures under it.
+void BM_LevelPulseFrame(benchmark::State& state) {
+  engine::Host* host = engine::Host::Current();
+  engine::RectTransform* tile = NudgedTile();
+  if (!host || !tile) {
+    state.SkipWithError("no dealt level screen");
+    return;
+  }
+  const uint64_t regions0 = host->ui().regionFrames();
+  const uint64_t copies0 = host->renderer().ScaledCopyDraws();
+  const uint64_t drawn0 = host->ui().framesDrawn();
+  float scale = 1;
+  for (auto _ : state) {
+    scale = scale >= 1.1f ? 1 : scale + 0.01f;
+    tile->localScale = {scale, scale, 1};
+    engine::Loop::Get().Advance(1.0 / 60);
+  }
+  tile->localScale = {1, 1, 1};
+  engine::Loop::Get().Advance(1.0 / 60);
+  state.counters["drawn"] = double(host->ui().framesDrawn() - drawn0);
+  state.counters["by_regions"] = double(host->ui().regionFrames() - regions0);
+  state.counters["scaled_copies"] = double(host->renderer().ScaledCopyDraws() - copies0);
+}
+BENCHMARK(BM_LevelPulseFrame)->Unit(benchmark::kMicrosecond);
+
 // From the level screen to a dealt king level, once.
 UILevelKing* KingScreen() {
   static UILevelKing* screen = [] () -> UILevelKing* {

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "src/data/backend/ZoltData.h"
 
@@ -49,6 +50,12 @@ void WebSocketManager::RunListeners(const CmdDto& reply) {
 
 void WebSocketManager::Start() {
   if (gameObject() && !gameObject()->parent()) engine::DontDestroyOnLoad(gameObject());
+  // Replies are only queued for waiting requests, and those are made on this thread: with none
+  // waiting and none queued the pump has nothing to do until a frame sends one.
+  engine::SetFrameWorkProbe(this, [] {
+    const ZoltData& data = ZoltData::Instance();
+    return data.PendingCount() > 0 || data.QueuedCount() > 0;
+  });
   if (heart_) engine::StopCoroutine(heart_);
   heart_ = engine::StartCoroutine(this, Heart());
 }

@@ -199,5 +199,40 @@ TEST_F(RectLayout, ReparentingKeepsTheWorldPoseWhenAsked) {
   ExpectNear(t->anchoredPosition, local, "local values kept without worldPositionStays");
 }
 
+// A read-only scope gives the values worked out without it, and a later scope sees what changed
+// between the two, also through an ancestor.
+TEST_F(RectLayout, ReadOnlyScopesKeepValuesOnlyWhileTheyLast) {
+  GameObject* panel = GameObject::Create("Panel", canvas);
+  panel->transform()->anchorMin = {0, 0};
+  panel->transform()->anchorMax = {1, 1};
+  panel->transform()->sizeDelta = {0, 0};
+  panel->transform()->localRotationZ = 30;
+  GameObject* tile = GameObject::Create("Tile", panel);
+  tile->transform()->anchorMin = {1, 1};
+  tile->transform()->anchorMax = {1, 1};
+  tile->transform()->sizeDelta = {20, 10};
+  const Vec2 plain = tile->transform()->LocalToWorld({3, 4});
+  const Vec2 size = panel->transform()->size();
+  Vec2 kept;
+  {
+    RectTransform::ReadOnlyScope scope;
+    kept = tile->transform()->LocalToWorld({3, 4});
+    EXPECT_EQ(tile->transform()->LocalToWorld({3, 4}), kept);
+    EXPECT_EQ(panel->transform()->size(), size);
+  }
+  EXPECT_EQ(kept, plain);  // bit for bit: drawing by it must not move a pixel
+  canvas->transform()->sizeDelta = {400, 300};
+  const Vec2 moved = tile->transform()->LocalToWorld({3, 4});
+  {
+    RectTransform::ReadOnlyScope scope;
+    {
+      RectTransform::ReadOnlyScope nested;
+      EXPECT_EQ(tile->transform()->LocalToWorld({3, 4}), moved);
+    }
+    EXPECT_EQ(panel->transform()->size(), (Vec2{400, 300}));
+  }
+  EXPECT_FALSE(moved == plain);
+}
+
 }  // namespace
 }  // namespace brelm::engine

@@ -2,6 +2,9 @@
 // instead of running frames, and what needs every frame keeps it running.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "engine/core/frame_work.h"
 #include "engine/loop/loop.h"
 #include "tests/engine/core/recorder.h"
 
@@ -27,8 +30,19 @@ class Sleeper : public Component {
 class Still : public Component {};
 
 class Ticker : public Component {
+ public:
+  int updates = 0;
+
  protected:
-  void Update() override {}
+  void Update() override { ++updates; }
+};
+
+class FixedTicker : public Component {
+ public:
+  int steps = 0;
+
+ protected:
+  void FixedUpdate() override { ++steps; }
 };
 
 class IdleTest : public ::testing::Test {
@@ -113,6 +127,56 @@ TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
   Time::SetTimeScale(1);
   StartCoroutine(sleeper, []() -> Routine { co_await WaitNextFrame{}; }());
   EXPECT_EQ(loop.IdleSeconds(), 0);
+}
+
+TEST_F(IdleTest, AComponentWithoutWorkLetsTheLoopWait) {
+  Loop& loop = Loop::Get();
+  auto* ticker = GameObject::Create("Ticker")->AddComponent<Ticker>();
+  auto* fixed = GameObject::Create("Fixed")->AddComponent<FixedTicker>();
+  bool ticker_work = false, fixed_work = false;
+  SetFrameWorkProbe(ticker, [&] { return ticker_work; });
+  SetFrameWorkProbe(fixed, [&] { return fixed_work; });
+  loop.RunFrames(2);
+  EXPECT_EQ(World::Get().PerFrameComponents(false), 1);  // still visited
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
+
+  // Either hook with work polls again; a probe that throws counts as work.
+  ticker_work = true;
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  ticker_work = false;
+  fixed_work = true;
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  fixed_work = false;
+  SetFrameWorkProbe(ticker, [] () -> bool { throw std::runtime_error("probe"); });
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  SetFrameWorkProbe(ticker, {});  // removed: polled like any Update
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+  SetFrameWorkProbe(ticker, [&] { return ticker_work; });
+
+  // Waiting past them, Run still gives them every frame it runs, and a delayed call that hands
+  // them work turns polling back on at once.
+  double handed = -1;
+  const double t0 = Time::time();
+  Invoke(3.0, [&] {
+    handed = Time::time();
+    ticker_work = true;
+  });
+  int updates_before = ticker->updates;
+  uint64_t frames_before = Time::frameCount();
+  loop.Run([&] { return (handed >= 0 && Time::frameCount() > frames_before + 3) ||
+                        Time::frameCount() > frames_before + 500; });
+  EXPECT_GE(handed - t0, 3.0 - 1e-9);
+  EXPECT_LT(handed - t0, 3.0 + 1.0 / 60);
+  EXPECT_LT(Time::frameCount() - frames_before, 12u);  // not 180 frames, nor 38 polls
+  EXPECT_EQ(ticker->updates - updates_before, static_cast<int>(Time::frameCount() - frames_before));
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdlePollSeconds);
+
+  // The probe goes with its component.
+  Destroy(ticker->gameObject());
+  loop.RunFrames(1);
+  Destroy(fixed->gameObject());
+  loop.RunFrames(1);
+  EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
 }
 
 }  // namespace

@@ -689,5 +689,59 @@ TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
   }
 }
 
+// Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
+// them: stretched backgrounds, a picture reaching past the output's edges, one cut by a mask, a
+// sliced panel and one at fractions of a pixel, each with a pulse over it, again and again.
+TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  auto art = Gradient(96, 96, true);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* veil = Box("Veil", root, 540, 960, 1000, 1800);
+  veil->SetSprite(Gradient(50, 70, true));
+  veil->color = {1, 0.9f, 0.8f, 0.55f};
+  Image* spill = Box("Spill", root, 1000, 150, 500, 420);  // past the right and bottom edges
+  spill->SetSprite(Gradient(33, 47, true));
+  Image* panel = Box("Panel", root, 540, 1300, 900.5f, 500.3f);
+  panel->SetSprite(Gradient(40, 40, false));
+  panel->type = Image::Type::Sliced;
+  Image* window = Box("Window", root, 300, 700, 400, 300);
+  window->gameObject()->AddComponent<RectMask2D>();
+  Image* masked = Box("Masked", window->gameObject(), 250, 100, 600, 500);  // cut by the mask
+  masked->SetSprite(Gradient(70, 60, false));
+  Image* odd = Box("Odd", root, 777.3f, 1702.6f, 431.7f, 285.9f);
+  odd->SetSprite(Gradient(45, 31, true));
+  Image* tile = Box("Tile", root, 540, 960, 90, 90);
+  tile->SetSprite(art);
+  ASSERT_TRUE(ui->Draw(true));
+
+  const Vec2 spots[] = {{540, 960}, {1040, 40}, {540, 1540}, {170, 1300}, {300, 700}, {420, 580}, {777, 1702}};
+  float scale = 1;
+  for (int round = 0; round < 3; ++round)
+    for (Vec2 at : spots) {
+      tile->transform()->anchoredPosition = at;
+      ui->Draw();  // the tile's move
+      for (int pulse = 0; pulse < 3; ++pulse) {
+        scale = scale > 1.05f ? 0.96f : scale + 0.03f;
+        tile->transform()->localScale = {scale, scale, 1};
+        const uint64_t regions = ui->regionFrames();
+        ASSERT_TRUE(ui->Draw());
+        ASSERT_GT(ui->regionFrames(), regions) << at.x << "," << at.y;
+        const Bitmap by_regions = renderer->ReadPixels();
+        ASSERT_TRUE(ui->Draw(true));
+        const Bitmap whole = renderer->ReadPixels();
+        ASSERT_EQ(by_regions.pixels.size(), whole.pixels.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) differ += whole.pixels[i] != by_regions.pixels[i];
+        EXPECT_EQ(differ, 0u) << "pulse at " << at.x << "," << at.y << ", round " << round;
+      }
+    }
+  // The stretched pictures under the pulses came from their kept copies.
+  EXPECT_GE(renderer->ScaledCopyDraws(), 3u * std::size(spots));
+  EXPECT_GT(renderer->ScaledCopyBytes(), 0);
+}
+
 }  // namespace
 }  // namespace brelm::engine

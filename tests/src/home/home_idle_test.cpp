@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "engine/core/core.h"
+#include "engine/core/frame_work.h"
+#include "engine/loop/loop.h"
 #include "engine/host/host.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -124,6 +126,11 @@ TEST(HomeIdle, AStillHomeScreenIsNotRedrawn) {
       ASSERT_FALSE(TimeUtil::IsFreePhy);
       Watch still = WatchFrames(host, 600);
       EXPECT_EQ(still.drawn, 0u) << "redrawn while still:\n" << still.changes;
+      // Nor is it polled: the loop could wait longer than its polling interval.
+      std::string polling;
+      for (const std::string& c : engine::PollingComponentNames()) polling += "  " + c + "\n";
+      EXPECT_GT(engine::Loop::Get().IdleSeconds(), engine::Loop::kIdlePollSeconds)
+          << "still polled:\n" << polling;
 
       // A change on screen is drawn again at once: the idle skip is not a frozen renderer.
       const uint64_t drawn0 = host.ui().framesDrawn();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -107,7 +108,10 @@ void UIHomepage::ReadFields(const engine::Json& fields, engine::TemplateContext&
   }
 }
 
-void UIHomepage::Start() { BindButtons(); }
+void UIHomepage::Start() {
+  BindButtons();
+  engine::SetFrameWorkProbe(this, [this] { return !energy_synced_; });
+}
 
 // The energy timer stands still while loading runs and would first tick up to a second after
 // the home page appears, showing its placeholder count and clock until then: bring it and the
