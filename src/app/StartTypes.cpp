@@ -1,5 +1,7 @@
 #include "src/app/StartTypes.h"
 
+#include "src/app/DeviceClock.h"
+
 #include "engine/platform/platform.h"
 #include "src/shop/mediation/MediationStandIn.h"
 
@@ -79,6 +81,9 @@ void BootGame() {
   // A device run meets the in-house mediation SDK through its stand-in.
   if (engine::App::Mode() == engine::PlatformMode::Device) mediation::MediationStandIn::Install();
   RegisterKingTypes();
+  // Timers, day changes and event periods then come on the same frames however busy the machine
+  // is: tests and headless captures give one answer.
+  DeviceClock::FollowGameClock();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/host/host.h"
+#include "engine/platform/settings.h"
 #include "engine/render/render.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/ui_renderer.h"
@@ -60,6 +61,8 @@ Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body) {
     bool done = false;
     const auto regions_png = std::filesystem::path(shot.workDir) / (shot.name + "-regions.png");
     int rc = Host::Run(o, [&](Host&) {
+      // No data service: a server someone runs on the local port must not change the picture.
+      Settings::Get().Set("backend.endpoints.LOCAL", "");
       done = body();
       if (done && g_keep_regions) done = SaveRegionFrame(regions_png, shot.name);
     });
