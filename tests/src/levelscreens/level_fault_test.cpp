@@ -74,7 +74,7 @@ TEST(LevelFault, AMissingLevelFileClosesTheWaitAndStaysHome) {
   fs::remove_all(dir);
 }
 
-// Levels 101 to 105, each spoilt in its own way in a copy of the assets; a German player taps
+// Levels 101 to 107, each spoilt in its own way in a copy of the assets; a German player taps
 // the level button on each and reads the tip on screen.
 TEST(LevelFault, ABrokenLevelFileShowsTheTipOnScreenInThePlayersLanguage) {
   const fs::path dir = fs::temp_directory_path() / ("brelm_lbroken_" + std::to_string(::getpid()));
@@ -93,6 +93,7 @@ TEST(LevelFault, ABrokenLevelFileShowsTheTipOnScreenInThePlayersLanguage) {
     const char* how;
     std::string bytes;  // written over the file; empty with `folder` set: a folder in its place
     bool folder = false;
+    bool info = false;  // the level's information file rather than its layout
   };
   const std::vector<Broken> cases = {
       {101, "cut off halfway", whole.substr(0, whole.size() / 2)},
@@ -100,9 +101,12 @@ TEST(LevelFault, ABrokenLevelFileShowsTheTipOnScreenInThePlayersLanguage) {
       {103, "empty", ""},
       {104, "a folder where the file should be", "", true},
       {105, "JSON of another shape", R"([{"layers": "none"}, 7])"},
+      {106, "an object whose members have the wrong types", R"({"layers": [{"data": "none"}], "width": "eight"})"},
+      {107, "the information file cut off", R"({"lv":107,"coin":1)", false, true},
   };
   for (const Broken& b : cases) {
-    const fs::path file = layouts / ("lv" + std::to_string(b.lv) + ".json");
+    const fs::path file = b.info ? layouts.parent_path() / "Config" / ("levelInfo" + std::to_string(b.lv) + ".json")
+                                 : layouts / ("lv" + std::to_string(b.lv) + ".json");
     fs::remove(file);
     if (b.folder)
       fs::create_directories(file / "inside");
