@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/loop/loop.h"
+
 namespace brelm {
 namespace {
 std::function<int64_t()>& OverrideSlot() {
@@ -26,6 +28,18 @@ DateTime DeviceClock::LocalNow() {
 
 void DeviceClock::Override(std::function<int64_t()> ms) {
   OverrideSlot() = std::move(ms);
+}
+
+void DeviceClock::FollowGameClock() {
+  engine::Loop& loop = engine::Loop::Get();
+  if (OverrideSlot() || !loop.IsVirtual()) return;
+  const int64_t start_ms = NowUnixMs() / 1000 * 1000;
+  const double start_game = loop.clock().Now();
+  OverrideSlot() = [start_ms, start_game]() -> int64_t {
+    engine::Loop& l = engine::Loop::Get();
+    if (!l.IsVirtual()) return start_ms;  // the run is over
+    return start_ms + static_cast<int64_t>((l.clock().Now() - start_game) * 1000.0 + 0.5);
+  };
 }
 
 }  // namespace brelm

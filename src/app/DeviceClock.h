@@ -15,6 +15,9 @@ class DeviceClock {
   static DateTime LocalNow();
   // Tests: answer `ms()` instead of the system clock; an empty function restores it.
   static void Override(std::function<int64_t()> ms);
+  // On the virtual clock (tests, bounded headless runs): from now on the device's time moves
+  // with game time, from the current whole second. Leaves an override that is already set.
+  static void FollowGameClock();
 };
 
 }  // namespace brelm

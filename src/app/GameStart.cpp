@@ -12,7 +12,9 @@
 #include "src/app/UIMananger.h"
 #include "src/data/backend/ZoltAPI.h"
 #include "src/data/backend/ZoltData.h"
+#include "src/data/service/SetService.h"
 #include "src/shop/AdvertUtil.h"
+#include "src/ui/LangController.h"
 
 namespace brelm {
 namespace {
@@ -57,6 +59,16 @@ void GameStart::Start() {
 }
 
 engine::Routine GameStart::start() {
+  // The loading screen shows its words in the player's language from its first frame: the
+  // language is chosen (and its tables loaded) while the splash is still up. The loading chain
+  // asks for it again in its place and gets the same answer at once. A table that cannot be had
+  // still lets the loading scene come, whose chain then stops at the language as it always did.
+  SetService::Instance().Get(nullptr);
+  auto chosen = std::make_shared<bool>(false);
+  LangController::MultiLingual([chosen](std::string, std::string) { *chosen = true; },
+                               [chosen] { *chosen = true; });
+  engine::WaitUntil language{[chosen] { return *chosen; }};
+  co_await std::move(language);
   auto loaded = std::make_shared<bool>(false);
   engine::Handle<engine::GameObject> icon = GameIcon;
   engine::World::Get().LoadSceneAsync(kLoadingScene, [loaded, icon] {

@@ -1,8 +1,8 @@
 #pragma once
 // The start component of the first scene: keeps the listed objects across scene loads, reads
 // the local data key, starts the ad facade and the back-end sign-in (without waiting for it),
-// starts the panel manager and, once the panel registry is read, switches to the "Loading"
-// scene and removes the splash image.
+// starts the panel manager and, once the panel registry is read, chooses the player's language,
+// then switches to the "Loading" scene and removes the splash image.
 //
 // Template type "GameStart", fields "DontDestroyObj" (references) and "GameIcon" (the splash
 // image's object).

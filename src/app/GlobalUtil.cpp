@@ -23,6 +23,8 @@ namespace {
 
 // The request sets no time-out of its own; a day stands in for "none".
 constexpr std::chrono::milliseconds kNoTimeout = std::chrono::hours(24);
+// A server that never answers a virtual-clock run leaves it on the device's time.
+constexpr std::chrono::milliseconds kVirtualClockWait = std::chrono::seconds(5);
 
 bool ContainsIgnoreCase(std::string_view text, std::string_view needle) {
   auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(), [](char a, char b) {
@@ -143,11 +145,18 @@ engine::Routine GlobalUtil::WebTimeRoutine(std::function<void()> call) {
     engine::HttpResponse response;
   };
   auto pending = std::make_shared<Pending>();
-  engine::HttpGetAsync(url, kNoTimeout, [pending](engine::HttpResponse r) {
-    std::lock_guard lock(pending->mutex);
-    pending->response = std::move(r);
+  if (engine::Loop::Get().IsVirtual()) {
+    // On the virtual clock the answer is taken on the frame that asked, so the time it brings
+    // lands on a known frame however long the machine took to answer.
+    pending->response = engine::HttpGet(url, kVirtualClockWait);
     pending->done = true;
-  });
+  } else {
+    engine::HttpGetAsync(url, kNoTimeout, [pending](engine::HttpResponse r) {
+      std::lock_guard lock(pending->mutex);
+      pending->response = std::move(r);
+      pending->done = true;
+    });
+  }
   while (!pending->done.load()) co_await engine::WaitNextFrame{};
 
   std::string date;

@@ -102,6 +102,15 @@ void Loading::ReadFields(const engine::Json& fields, engine::TemplateContext& ct
 void Loading::Awake() {
   // The scene's root carries its own canvas, drawn above the kept UI root.
   if (!gameObject()->parent()) engine::UiScreen::MakeRootCanvas(gameObject(), kSortingOrder);
+  // Chosen before this scene came: its first frame already reads in the player's language.
+  if (LangController::Chosen()) ShowInChosenLanguage();
+}
+
+void Loading::ShowInChosenLanguage() {
+  if (localised_) return;
+  localised_ = true;
+  LangController::SetUILang(gameObject());
+  FollowReadingOrder();
 }
 
 void Loading::Start() {
@@ -252,9 +261,7 @@ void Loading::StartLoadContent() {
           l->Step(5, "LangController.MultiLingual");
           LangController::MultiLingual(
               alive([alive](Loading* l, std::string code, std::string region) {
-                // The loading screen was built before the tables: show it in the chosen language.
-                LangController::SetUILang(l->gameObject());
-                l->FollowReadingOrder();
+                l->ShowInChosenLanguage();
                 l->Step(6, "NameController.JudgeCityIcon");
                 NameController::Instance().JudgeCityIcon(
                     code, alive([alive, region](Loading* l, std::string icon) {

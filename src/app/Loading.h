@@ -85,9 +85,12 @@ class Loading : public engine::Component, public engine::TemplateFields {
   void StopWatchingFailures();
   // "Loading" and its dots in the chosen language's reading order (once).
   void FollowReadingOrder();
+  // The scene's texts in the chosen language and reading order (once).
+  void ShowInChosenLanguage();
 
   int chain_step_ = 0;
   bool mirrored_ = false;
+  bool localised_ = false;
   uint64_t fail_token_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "src/app/StartTypes.h"
 
+#include "src/app/DeviceClock.h"
+
 #include "engine/platform/platform.h"
 #include "src/shop/mediation/MediationStandIn.h"
 
@@ -81,6 +83,9 @@ void BootGame() {
   if (engine::App::Mode() == engine::PlatformMode::Device) mediation::MediationStandIn::Install();
   RegisterKingTypes();
   RegisterGuideTypes();
+  // Timers, day changes and event periods then come on the same frames however busy the machine
+  // is: tests and headless captures give one answer.
+  DeviceClock::FollowGameClock();
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

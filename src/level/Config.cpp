@@ -12,6 +12,21 @@
 
 namespace brelm {
 
+namespace {
+// A layout that reads as JSON but has no tiles to deal (no layers, or a layer without cells)
+// cannot be played: it is refused like an unreadable file. Other tables pass as they read.
+template <class T>
+std::string Unplayable(const T&) {
+  return "";
+}
+std::string Unplayable(const LevelCnf& cnf) {
+  if (cnf.layers.empty()) return "the layout has no tile layers";
+  for (size_t i = 0; i < cnf.layers.size(); ++i)
+    if (cnf.layers[i].CellCount() == 0) return "layer " + std::to_string(i + 1) + " has no cells";
+  return "";
+}
+}  // namespace
+
 template <class T>
 void Config::Load(const std::string& address, std::function<void(std::shared_ptr<T>)> done,
                   Failed failed) {
@@ -20,7 +35,8 @@ void Config::Load(const std::string& address, std::function<void(std::shared_ptr
       [address, done, failed](std::shared_ptr<const engine::TextAsset> text) {
         std::string error;
         std::optional<T> value = JsonUtil::FormatJson<T>(text->text, &error);
-        if (!value) {
+        if (value) error = Unplayable(*value);
+        if (!value || !error.empty()) {
           engine::Log::Error("LoadJson==========" + address + " " + error);
           if (failed) failed(address);
           return;

@@ -78,6 +78,8 @@ std::function<void()> LangController::SureCall;
 std::vector<std::pair<std::string, std::function<void()>>> LangController::RefreshCall;
 std::unordered_set<std::string> LangController::warned_missing_;
 bool LangController::now_loaded_ = false;
+bool LangController::chosen_ = false;
+std::string LangController::upper_code_;
 
 namespace {
 
@@ -178,6 +180,15 @@ std::pair<std::string, std::string> LangController::CountryCodes(const std::stri
 // ---- start-up ----
 
 void LangController::MultiLingual(std::function<void(std::string, std::string)> call) {
+  MultiLingual(std::move(call), nullptr);
+}
+
+void LangController::MultiLingual(std::function<void(std::string, std::string)> call,
+                                  std::function<void()> failed) {
+  if (chosen_) {
+    if (call) call(CountryCode, upper_code_);
+    return;
+  }
   const std::string kBar = "初始语言信息===========================================";
   CultureInfoString = engine::App::SystemLocale();
   std::string language = Lower(CultureInfoString.substr(0, CultureInfoString.find('-')));
@@ -225,17 +236,28 @@ void LangController::MultiLingual(std::function<void(std::string, std::string)> 
     engine::Log::Warning("存储的语言编号无效:" + std::to_string(NowLanguage) + ",使用English");
     NowLanguage = 2;
   }
-  InitConfig(NowLanguage, [call, upper] {
-    if (call) call(CountryCode, upper);
-  });
+  InitConfig(
+      NowLanguage,
+      [call, upper] {
+        chosen_ = true;
+        upper_code_ = upper;
+        if (call) call(CountryCode, upper);
+      },
+      std::move(failed));
 }
 
-void LangController::InitConfig(int language, std::function<void()> call) {
-  LoadTable(0, [language, call](const engine::Json& doc) {
-    TextChinese.Assign(doc);
-    DebugUtil::Log("初始化语言的配置表数据TextChinese");
-    GetLangData(language, call);
-  });
+void LangController::InitConfig(int language, std::function<void()> call, std::function<void()> failed) {
+  LoadTable(
+      0,
+      [language, call, failed](const engine::Json& doc) {
+        TextChinese.Assign(doc);
+        DebugUtil::Log("初始化语言的配置表数据TextChinese");
+        if (failed)
+          GetLangData(language, call, failed);
+        else
+          GetLangData(language, call);
+      },
+      failed);
 }
 
 void LangController::GetLangData(int language, std::function<void()> call) {
@@ -431,6 +453,8 @@ void LangController::ResetForTests() {
   RefreshCall.clear();
   warned_missing_.clear();
   now_loaded_ = false;
+  chosen_ = false;
+  upper_code_.clear();
 }
 
 }  // namespace brelm

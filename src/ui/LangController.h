@@ -70,7 +70,15 @@ class LangController {
   // Start-up: reads the system culture, picks and stores the language on the first start, loads
   // both tables, then calls back with the country code in lower and in upper case.
   static void MultiLingual(std::function<void(std::string lower, std::string upper)> call);
-  static void InitConfig(int language, std::function<void()> call);
+  // The same with an answer when a table cannot be had. Once the language has been chosen in
+  // this run, a further call answers at once with the same codes and loads nothing: the game
+  // chooses it before the loading screen is built, and the loading chain asks again.
+  static void MultiLingual(std::function<void(std::string lower, std::string upper)> call,
+                           std::function<void()> failed);
+  // True once MultiLingual has loaded both tables in this run.
+  static bool Chosen() { return chosen_; }
+  static void InitConfig(int language, std::function<void()> call,
+                         std::function<void()> failed = nullptr);
   static void GetLangData(int language, std::function<void()> call);
   // The same with an answer when the table cannot be had (missing, unreadable, not an object);
   // the current table is then left as it was.
@@ -130,6 +138,8 @@ class LangController {
   static std::vector<std::pair<std::string, std::function<void()>>> RefreshCall;
   static std::unordered_set<std::string> warned_missing_;
   static bool now_loaded_;
+  static bool chosen_;
+  static std::string upper_code_;
 };
 
 }  // namespace brelm

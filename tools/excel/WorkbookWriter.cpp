@@ -79,8 +79,9 @@ bool LayoutFlat(const Json& table, Grid& out, std::string& error) {
 
 // Plain members first, then lists of objects; each list spread over as many elements as its
 // longest row needs.
-bool LayoutNested(const Json& table, bool rows_kind, Grid& out, std::string& error) {
-  Json rows = rows_kind ? Json::array({table}) : table;
+// A numbered file's empty list has no cells in its workbook row: the converter leaves its member
+// out, so with `lists_may_be_missing` a row may lack a list or hold an empty one.
+bool LayoutNested(const Json& rows, bool lists_may_be_missing, Grid& out, std::string& error) {
   if (!rows.is_array() || rows.empty() || !rows[0].is_object()) return error = "a nested table is an array of objects", false;
   struct Column {
     std::string klass, name, type;
@@ -89,32 +90,54 @@ bool LayoutNested(const Json& table, bool rows_kind, Grid& out, std::string& err
     std::string key;
     std::vector<std::string> fields;
     std::size_t elements = 0;
+    std::size_t first_column = 0;
   };
+  auto present = [&](const Json& v) { return v.is_array() && (!lists_may_be_missing || !v.empty()); };
   std::vector<std::string> plain;
   std::vector<List> lists;
-  for (auto it = rows[0].begin(); it != rows[0].end(); ++it) {
-    if (it.value().is_array()) {
-      List list{it.key(), {}, 0};
-      if (it.value().empty() || !it.value()[0].is_object()) return error = it.key() + ": a list needs object elements", false;
-      for (auto f = it.value()[0].begin(); f != it.value()[0].end(); ++f) list.fields.push_back(f.key());
-      lists.push_back(std::move(list));
-    } else {
-      if (!lists.empty()) return error = it.key() + ": plain members must come before the lists", false;
-      plain.push_back(it.key());
+  auto find_list = [&](const std::string& key) -> List* {
+    for (List& l : lists)
+      if (l.key == key) return &l;
+    return nullptr;
+  };
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].is_object()) return error = "a row is not an object", false;
+    bool in_lists = false;
+    for (auto it = rows[r].begin(); it != rows[r].end(); ++it) {
+      if (it.value().is_array()) {
+        in_lists = true;
+        if (!present(it.value()) || find_list(it.key())) continue;
+        if (r > 0 && !lists_may_be_missing) return error = "row " + std::to_string(r) + " has other members", false;
+        if (it.value().empty() || !it.value()[0].is_object()) return error = it.key() + ": a list needs object elements", false;
+        List list{it.key(), {}, 0, 0};
+        for (auto f = it.value()[0].begin(); f != it.value()[0].end(); ++f) list.fields.push_back(f.key());
+        lists.push_back(std::move(list));
+      } else if (in_lists) {
+        return error = it.key() + ": plain members must come before the lists", false;
+      } else if (r == 0) {
+        plain.push_back(it.key());
+      }
     }
   }
-  for (const Json& row : rows) {
-    if (!row.is_object() || row.size() != plain.size() + lists.size()) return error = "a row has other members", false;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const Json& row = rows[r];
+    std::size_t lists_here = 0;
     for (List& list : lists) {
-      if (!row.contains(list.key) || !row[list.key].is_array() || row[list.key].empty()) {
+      if (row.contains(list.key) && present(row[list.key])) {
+        ++lists_here;
+        list.elements = std::max(list.elements, row[list.key].size());
+      } else if (!lists_may_be_missing) {
         return error = list.key + ": every row needs a non-empty list", false;
       }
-      list.elements = std::max(list.elements, row[list.key].size());
     }
+    std::size_t empty_lists = 0;
+    for (auto it = row.begin(); it != row.end(); ++it) empty_lists += it.value().is_array() && !present(it.value());
+    if (row.size() != plain.size() + lists_here + empty_lists) return error = "row " + std::to_string(r) + " has other members", false;
   }
   std::vector<Column> columns;
   for (const std::string& p : plain) columns.push_back({"", p, ""});
-  for (const List& list : lists) {
+  for (List& list : lists) {
+    list.first_column = columns.size();
     for (std::size_t e = 0; e < list.elements; ++e) {
       for (std::size_t f = 0; f < list.fields.size(); ++f) {
         columns.push_back({e == 0 && f == 0 ? list.key : "", list.fields[f], ""});
@@ -125,32 +148,33 @@ bool LayoutNested(const Json& table, bool rows_kind, Grid& out, std::string& err
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const Json& row = rows[r];
     std::vector<GridCell> cells(columns.size());
-    std::size_t c = 0;
     std::size_t i = 0;
+    std::size_t last_list = 0;
     for (auto it = row.begin(); it != row.end(); ++it, ++i) {
       const std::string where = "row " + std::to_string(r) + " " + it.key();
       if (i < plain.size()) {
         if (it.key() != plain[i] || it.value().is_array()) return error = where + ": members out of order", false;
-        if (!CellOf(it.value(), cells[c], columns[c].type, where, error)) return false;
-        if (cells[c].text.empty()) return error = where + ": an empty text would drop the member", false;
-        ++c;
+        if (!CellOf(it.value(), cells[i], columns[i].type, where, error)) return false;
+        if (cells[i].text.empty()) return error = where + ": an empty text would drop the member", false;
         continue;
       }
-      const List& list = lists[i - plain.size()];
-      if (it.key() != list.key) return error = where + ": members out of order", false;
-      std::size_t e = 0;
+      if (!present(it.value())) continue;  // an empty list: no cells
+      List* list = find_list(it.key());
+      if (!list) return error = where + ": members out of order", false;
+      std::size_t index = static_cast<std::size_t>(list - lists.data());
+      if (index < last_list) return error = where + ": lists out of order", false;
+      last_list = index;
+      std::size_t c = list->first_column;
       for (const Json& element : it.value()) {
-        if (!element.is_object() || element.size() != list.fields.size()) return error = where + ": elements differ", false;
+        if (!element.is_object() || element.size() != list->fields.size()) return error = where + ": elements differ", false;
         std::size_t f = 0;
         for (auto m = element.begin(); m != element.end(); ++m, ++f) {
-          if (m.key() != list.fields[f]) return error = where + ": element members out of order", false;
+          if (m.key() != list->fields[f]) return error = where + ": element members out of order", false;
           if (!CellOf(m.value(), cells[c], columns[c].type, where + "." + m.key(), error)) return false;
           if (cells[c].text.empty()) return error = where + ": an empty text inside a list", false;
           ++c;
         }
-        ++e;
       }
-      c += (list.elements - e) * list.fields.size();  // missing trailing elements stay empty
     }
     out.push_back(std::move(cells));
   }
@@ -181,7 +205,7 @@ bool LayoutTable(const Json& table, TableKind kind, Grid& out, std::string& erro
   switch (kind) {
     case TableKind::Flat: ok = LayoutFlat(table, out, error); break;
     case TableKind::Nested: ok = LayoutNested(table, false, out, error); break;
-    case TableKind::Rows: ok = LayoutNested(table, true, out, error); break;
+    case TableKind::Rows: ok = LayoutNested(table.is_array() ? table : Json::array({table}), true, out, error); break;
     case TableKind::Language: ok = LayoutLanguage(table, out, error); break;
   }
   if (!ok) return false;

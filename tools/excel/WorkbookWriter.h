@@ -18,7 +18,8 @@ using Grid = std::vector<std::vector<GridCell>>;
 
 enum class TableKind { Flat, Nested, Language, Rows };
 
-// Header rows and one data row per table row (a Rows table is one object, a single row).
+// Header rows and one data row per table row (a Rows table is one object, a single row, or an
+// array of them, one row each; their empty lists have no cells).
 // False with `error` when the table does not have the shape its converter writes: rows whose
 // members differ, values that are neither texts, numbers nor booleans, an empty list.
 bool LayoutTable(const nlohmann::ordered_json& table, TableKind kind, Grid& out, std::string& error);

@@ -7,26 +7,48 @@ ENTRIES.json maps each new key to its text in every language, by table file name
   {"tips_no_coins": {"Chinese": "金币不足", "Traditional": "金幣不足", "English": "Not enough coins", ...}}
 A key already in a table keeps its place and takes the new text; a new key goes to the end.
 Nothing is written unless every entry has a non-empty text for all nineteen tables.
+The tables are written in the form the workbook converter writes (a byte-order mark and compact
+JSON), then their workbooks (src/PluginTool/ExcelFile/Language/) are written again with
+brelm-make-workbooks: the newest one built under build/, or the one BRELM_MAKE_WORKBOOKS names.
 Run brelm-lang-check afterwards.
 """
 import collections
 import fcntl
-import tempfile
+import glob
 import json
 import os
+import subprocess
 import sys
+import tempfile
 
 LANGUAGES = ["Chinese", "Traditional", "English", "Korean", "Japanese", "German", "Russian",
              "French", "Persian", "Thai", "Spanish", "Indonesian", "Portuguese", "Arabic",
              "Vietnamese", "Italian", "Dutch", "Turkish", "Polish"]
 
 
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def make_workbooks_tool():
+    named = os.environ.get("BRELM_MAKE_WORKBOOKS")
+    if named:
+        return named
+    built = glob.glob(os.path.join(ROOT, "build", "*", "tools", "excel", "brelm-make-workbooks"))
+    return max(built, key=os.path.getmtime) if built else None
+
+
+def write_table(path, table):
+    # The converter's own form, so the table and its workbook's conversion are the same bytes.
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\ufeff" + json.dumps(table, ensure_ascii=False, separators=(",", ":")))
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__)
         return 2
-    folder = argv[2] if len(argv) == 3 else os.path.join(
-        os.path.dirname(__file__), "..", "..", "assets", "Assets", "Config", "JsonCnf", "language")
+    default_folder = os.path.join(ROOT, "assets", "Assets", "Config", "JsonCnf", "language")
+    folder = argv[2] if len(argv) == 3 else default_folder
     with open(argv[1], encoding="utf-8") as f:
         entries = json.load(f, object_pairs_hook=collections.OrderedDict)
     problems = [f"{key}: no text for {lang}" for key, texts in entries.items() for lang in LANGUAGES
@@ -39,15 +61,21 @@ def main(argv):
     fcntl.flock(lock, fcntl.LOCK_EX)
     for lang in LANGUAGES:
         path = os.path.join(folder, lang + ".json")
-        with open(path, encoding="utf-8") as f:
+        with open(path, encoding="utf-8-sig") as f:
             table = json.load(f, object_pairs_hook=collections.OrderedDict)
         for key, texts in entries.items():
             table[key] = texts[lang]
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(table, f, ensure_ascii=False, indent=2)
-            f.write("\n")
+        write_table(path, table)
     print(f"{len(entries)} keys written to {len(LANGUAGES)} tables")
-    return 0
+    if os.path.realpath(folder) != os.path.realpath(default_folder):
+        return 0  # a scratch folder has no workbooks of its own
+    tool = make_workbooks_tool()
+    if not tool:
+        print("the language workbooks are not written yet: build brelm-make-workbooks "
+              "(cmake --build --preset ci --target brelm-make-workbooks) and run\n  "
+              "build/ci/tools/excel/brelm-make-workbooks " + " ".join(LANGUAGES))
+        return 1
+    return subprocess.call([tool] + LANGUAGES)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,11 @@
 // difficulty curve, and keeps a level only when the search wins enough of its sampled deals.
 //
 //   level_gen <level folder>          e.g. assets/Assets/Config/JsonCnf/level
+// then build/debug/tools/excel/brelm-make-workbooks writes the information files' workbooks.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/excel/TableManifest.h"
 #include "tools/levels/LevelChecker.h"
 #include "tools/levels/LevelSet.h"
 #include "tools/levels/LevelSolver.h"
@@ -278,6 +281,19 @@ void Write(const fs::path& p, const Json& doc) {
   std::ofstream(p) << Dump(doc);
 }
 
+// The information files are kept as workbooks (one per folder, a row per level): each is written
+// as the workbook's converter writes it, so converting the workbook gives the same bytes.
+bool WriteInfo(const fs::path& p, const Json& doc) {
+  std::string bytes, error;
+  if (!brelm::excel::RowFileBytes(doc, bytes, error)) {
+    std::fprintf(stderr, "%s: %s\n", p.c_str(), error.c_str());
+    return false;
+  }
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << bytes;
+  return true;
+}
+
 // D drives the faces (what makes a deal hard to read), S the size: layers, tiles and stacks.
 void Shape(Params& p, double D, double S, bool stacks) {
   p.D = D;
@@ -390,7 +406,7 @@ int main(int argc, char** argv) {
   auto emit = [&](const fs::path& base, int n, Made m, const std::string& types) {
     m.layout["tilesets"] = Json::array({{{"firstgid", 1}, {"source", types}}});
     Write(base / "Layout" / ("lv" + std::to_string(n) + ".json"), m.layout);
-    Write(base / "Config" / ("levelInfo" + std::to_string(n) + ".json"), m.info);
+    if (!WriteInfo(base / "Config" / ("levelInfo" + std::to_string(n) + ".json"), m.info)) std::exit(1);
   };
   double bandGreedy = 0;
   for (int n = 1; n <= 600; ++n) {

@@ -62,6 +62,8 @@ Bitmap RenderInChild(const ChildShot& shot, const std::function<bool()>& body) {
     const auto regions_png = std::filesystem::path(shot.workDir) / (shot.name + "-regions.png");
     int rc = Host::Run(o, [&](Host&) {
       engine::Settings::Get().Set("guide.enabled", shot.guides);
+      // No data service: a server someone runs on the local port must not change the picture.
+      Settings::Get().Set("backend.endpoints.LOCAL", "");
       done = body();
       if (done && g_keep_regions) done = SaveRegionFrame(regions_png, shot.name);
     });

@@ -391,7 +391,14 @@ void LockAreaController::SetArea(int lastIndex) {
   const int index = AreaService::Instance().AreaIndex();
   cnf.GetAreaCnf(index, [this, index, lastIndex] {
     GetAreIndex();
-    AreaController::Instance().ShowArea(index, [index, lastIndex] {
+    // A new house replaces the shown one of this area, except the last area's, which the
+    // registration leaves in place: a reload must not stack a second house over it.
+    engine::Handle<AreaHouse> before;
+    if (AreaHouse* shown = AreaController::Instance().House(index)) before = engine::Handle<AreaHouse>(shown);
+    AreaController::Instance().ShowArea(index, [index, lastIndex, before] {
+      AreaHouse* old = before.Get();
+      if (old && old != AreaController::Instance().House(index))
+        ResManager::Instance().Destory(old->gameObject());
       if (lastIndex != index) AreaController::Instance().RemoveAreaScript(lastIndex);
       RefreshHomeAreaBtn(true);
       RunAreaRefreshGrid();

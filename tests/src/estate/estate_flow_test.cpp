@@ -3,7 +3,10 @@
 // new-area pop-up, area 2 on the home page; then a restart on the same data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/widgets.h"
@@ -145,6 +148,68 @@ TEST(EstateFlow, AreaOneFurnishedChestTakenAreaTwoShownAndKeptOverARestart) {
     AreaHouse* viewed = AreaController::Instance().ViewHouse(1);
     ASSERT_TRUE(viewed);
     EXPECT_EQ(int(viewed->gameObject()->childCount()) - 1, 6) << "area 1's six pieces";
+  });
+  std::filesystem::remove_all(dir);
+}
+
+// Active houses on the home page's background (the area viewer's copies live elsewhere).
+int HomeHouses() {
+  engine::GameObject* bg = AreaController::Instance().HomeBG.Get();
+  int n = 0;
+  for (AreaHouse* h : engine::FindObjectsOfType<AreaHouse>())
+    n += bg && h->gameObject()->activeInHierarchy() && h->gameObject()->parent() == bg;
+  return n;
+}
+
+std::string AreaButtonProgress() {
+  engine::GameObject* btn = engine::FindObject("AreaBtn");
+  engine::GameObject* pro = btn ? btn->FindDeep("ProText") : nullptr;
+  auto* t = pro ? pro->GetComponent<engine::Text>() : nullptr;
+  return t ? t->text() : "";
+}
+
+// The developer panel's area row: the record is set to an area, then SetArea shows that area's
+// house with the pieces its record holds in place of the previous one, recomputes the offer and
+// refreshes the area button. The same area twice, and the last area (whose house is kept when
+// it is finished), must still leave one house.
+TEST(EstateFlow, SetAreaShowsTheStoredAreaInPlaceOfThePreviousOne) {
+  const auto dir = estatetest::DataDir("setarea");
+  std::filesystem::remove_all(dir);
+  estatetest::OnHomeScreen(dir, [] {
+    AreaService& area = AreaService::Instance();
+    AreaCnfController& cnf = AreaCnfController::Instance();
+    const int last = cnf.MaxIndex();
+    ASSERT_GT(last, 3);
+    struct Step {
+      int to;
+      std::vector<int32_t> bought;
+    };
+    const Step steps[] = {{3, {1, 2}}, {3, {1, 2}}, {last, {}}, {last, {1}}, {1, {}}};
+    for (const Step& s : steps) {
+      const int previous = area.AreaIndex();
+      SCOPED_TRACE("area " + std::to_string(previous) + " -> " + std::to_string(s.to));
+      area.SetAreaIndex(s.to);
+      area.ClearAreaNow();
+      area.ClearAreaOld();
+      area.ClearAreaBoxIndex();
+      for (int32_t id : s.bought) area.AddAreaOld(id);
+      LockAreaController::Instance().SetArea(previous);
+      const AreaNameCnf* name = cnf.FindAreaName(s.to);
+      ASSERT_TRUE(name);
+      const std::string progress = std::to_string(s.bought.size()) + "/" + std::to_string(name->UnlockNum);
+      ASSERT_TRUE(testing::AdvanceUntil([&] {
+        return AreaController::Instance().House(s.to) && AreaButtonProgress() == progress;
+      }, 5)) << "area button: " << AreaButtonProgress();
+      testing::AdvanceUntil([] { return false; }, 1);
+      EXPECT_EQ(HomeHouses(), 1);
+      EXPECT_EQ(PiecesOf(s.to), int(s.bought.size()));
+      if (previous != s.to) {
+        EXPECT_FALSE(AreaController::Instance().House(previous));
+      }
+      ASSERT_FALSE(area.AreaNow().empty()) << "something is on offer";
+      for (int32_t id : s.bought)
+        EXPECT_EQ(std::count(area.AreaNow().begin(), area.AreaNow().end(), id), 0) << "bought item " << id;
+    }
   });
   std::filesystem::remove_all(dir);
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/settings.h"
 #include "src/Script/UIScript/level/LevelReward.h"
 #include "src/Script/UIScript/level/UIGameWin.h"
+#include "src/app/GlobalUtil.h"
 #include "src/app/ScriptUtil.h"
 #include "src/app/StartTypes.h"
 #include "src/app/TimeUtil.h"
@@ -53,8 +54,11 @@ class WinDriver : public engine::Component {
       if (user.Energy() > 2) user.SetEnergy(2, "test");
       TimeUtil::IsFreePhy = false;
       if (Tap("LevelBtn", "UIMainControl")) step_ = 1;
-    } else if (step_ == 1 && Tap("StartBtn", "UILevelTarget")) {
-      step_ = 2;
+    } else if (step_ == 1) {
+      // A seeded deal: which tiles lie free first decides whether a triple clears before the
+      // three collectibles are in, and the run must give one answer.
+      GlobalUtil::Seed(kDealSeed);
+      if (Tap("StartBtn", "UILevelTarget")) step_ = 2;
     } else if (step_ == 2) {
       if (UIMananger::Instance().GetPeekUIPanel() == UIGameWin::kName) {
         Record("win");
@@ -103,6 +107,7 @@ class WinDriver : public engine::Component {
 
   void PlayBoard() { testing::TapTowardTriple(); }
 
+  static constexpr uint32_t kDealSeed = 101u;
   int step_ = 0;
 };
 

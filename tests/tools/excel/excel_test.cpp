@@ -2,6 +2,8 @@
 // workbooks against the committed tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -286,29 +288,50 @@ TEST(ExcelRuns, MissingBrokenAndRepeatedRuns) {
   EXPECT_FALSE(fs::exists(workbook));  // deleted once its table was written
 }
 
-// Every table kept as a workbook converts back to the committed table, byte for byte, and no
-// table of the game's JsonCnf folder is missing from the list.
+// Every table kept as a workbook converts back to the committed table, byte for byte (a "rows"
+// workbook to every one of its numbered files), and no table of the game's JsonCnf folder is
+// missing from the list; only the level layouts and the tile catalogue come from the map editor.
 TEST(CommittedWorkbooks, ReproduceTheCommittedTables) {
   ProjectPaths paths{BRELM_ASSET_ROOT "/Assets", BRELM_SOURCE_ROOT "/src"};
   std::vector<TableEntry> entries;
   std::string error;
   ASSERT_TRUE(LoadManifest(BRELM_SOURCE_ROOT "/tools/excel/tables.json", entries, error)) << error;
   std::set<std::string> listed;
+  fs::path root = paths.data + "/Config/JsonCnf";
   for (const TableEntry& entry : entries) {
-    listed.insert(entry.name);
     Sheet sheet;
     ASSERT_TRUE(ReadFirstSheet(WorkbookPath(paths, entry), sheet, error)) << error;
+    if (entry.kind == TableKind::Rows) {
+      std::vector<std::string> files;
+      ASSERT_TRUE(ConvertRows(sheet, files, error)) << entry.name << ": " << error;
+      const std::vector<std::string> committed = RowFilePaths(paths, entry);
+      EXPECT_EQ(files.size(), committed.size()) << entry.name << ": one numbered file per row";
+      for (std::size_t i = 0; i < std::min(files.size(), committed.size()); ++i) {
+        EXPECT_EQ(files[i], ReadFile(committed[i])) << committed[i] << " differs from its workbook";
+        listed.insert(fs::relative(committed[i], root).replace_extension("").generic_string());
+      }
+      continue;
+    }
     std::string bytes;
     ASSERT_TRUE(ConvertSheet(sheet, entry, bytes, error)) << entry.name << ": " << error;
     EXPECT_EQ(bytes, ReadFile(TablePath(paths, entry))) << entry.name << " differs from its workbook";
+    listed.insert(fs::relative(TablePath(paths, entry), root).replace_extension("").generic_string());
   }
-  fs::path root = paths.data + "/Config/JsonCnf";
   for (const auto& file : fs::recursive_directory_iterator(root)) {
     if (!file.is_regular_file() || file.path().extension() != ".json") continue;
     std::string rel = fs::relative(file.path(), root).replace_extension("").generic_string();
-    if (rel.rfind("language/", 0) == 0 || rel.rfind("level/", 0) == 0) continue;
+    if (rel == "level/types" || rel.find("/Layout/") != std::string::npos) continue;
     EXPECT_TRUE(listed.count(rel)) << rel << ".json has no workbook in tools/excel/tables.json";
   }
+}
+
+// A tool that writes one numbered file itself writes the bytes its workbook converts to.
+TEST(CommittedWorkbooks, OneObjectInTheFourthConvertersForm) {
+  const auto object = nlohmann::ordered_json::parse(
+      R"({"lv":7,"Scale":1.0,"Location":0.5,"name":"a \"b\"","T":[{"id":1,"num":2},{"id":3,"num":4}],"F":[{"id":5,"num":1}]})");
+  std::string bytes, error;
+  ASSERT_TRUE(RowFileBytes(object, bytes, error)) << error;
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF" R"({"lv":7,"Scale":1,"Location":0.5,"name":"a \"b\"","T":[{"id":1,"num":2},{"id":3,"num":4}],"F":[{"id":5,"num":1}]})");
 }
 
 }  // namespace
