@@ -4,6 +4,7 @@
 // frame until it answers true; what the steps saw goes to a file the parent reads back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,11 +89,13 @@ class FlowDriver : public engine::Component {
  protected:
   void Update() override {
     if (everyFrame) everyFrame();
+    if (wait_ == 0) step_began_ = std::chrono::steady_clock::now();
     if (next_ < steps.size() && steps[next_].run()) {
       seen["done"] = steps[next_].what;
       ++next_;
       wait_ = 0;
-    } else if (next_ < steps.size() && ++wait_ > 60 * 20) {
+    } else if (next_ < steps.size() && ++wait_ > 60 * 20 &&
+               std::chrono::steady_clock::now() - step_began_ > kStuckAfter) {
       seen["stuck"] = steps[next_].what;
       seen["stuck_peek"] = UIMananger::Instance().GetPeekUIPanel();
       for (GameObject* m : All())
@@ -106,8 +109,12 @@ class FlowDriver : public engine::Component {
   }
 
  private:
+  // A step is stuck after twenty seconds of game time and, since a lost reply is only given up
+  // after the data service's time-out in real seconds, after this much real time as well.
+  static constexpr std::chrono::seconds kStuckAfter{40};
   size_t next_ = 0;
   int wait_ = 0;
+  std::chrono::steady_clock::time_point step_began_{};
 };
 
 inline std::map<std::string, std::string> ReadSeen(const fs::path& file) {

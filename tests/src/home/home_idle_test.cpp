@@ -130,7 +130,7 @@ TEST(HomeIdle, AStillHomeScreenIsNotRedrawn) {
       std::string polling;
       for (const std::string& c : engine::PollingComponentNames()) polling += "  " + c + "\n";
       EXPECT_GT(engine::Loop::Get().IdleSeconds(), engine::Loop::kIdlePollSeconds)
-          << "still polled:\n" << polling;
+          << "still polled (" << engine::Loop::Get().IdleReason() << "):\n" << polling;
 
       // A change on screen is drawn again at once: the idle skip is not a frozen renderer.
       const uint64_t drawn0 = host.ui().framesDrawn();

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/frame_work.h"
 #include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/events.h"
@@ -50,6 +51,8 @@ void UIRank::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx
 }
 
 void UIRank::Start() {
+  // The bubble closes on a tap: pointer presses wake the loop, so a still page need not be polled.
+  engine::SetFrameWorkProbe(this, [this] { return was_down_ || engine::EventSystem::Get().IsPointerDown(); });
   engine::Handle<UIRank> self(this);
   auto bind = [self](engine::GameObject* o, void (UIRank::*fn)()) {
     auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
