@@ -11,6 +11,7 @@
 
 #include "engine/host/host.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/StartTypes.h"
 #include "tests/src/home/home_boot.h"
@@ -31,6 +32,8 @@ inline int RunOnQuietHome(int argc, char** argv, const std::string& dataName,
   engine::Host::Run(o, [&](engine::Host&) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     GlobalUtil::Seed(1);
+    // The still screen itself, without a new player's tutorial over it.
+    engine::Settings::Get().Set("guide.enabled", false);
     BootGame();
     if (!testing::RunToQuietHome()) {
       std::fprintf(stderr, "the home screen did not settle\n");

@@ -11,6 +11,7 @@
 #include "engine/host/host.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/log.h"
+#include "engine/platform/settings.h"
 #include "engine/ui/ui_renderer.h"
 #include "src/app/StartTypes.h"
 #include "src/Script/UIScript/level/UILevelKing.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
   engine::Host::Run(o, [&](engine::Host&) {
     engine::Log::SetStderrLevel(engine::LogLevel::Error);
     GlobalUtil::Seed(1);
+    // The still screen itself, without a new player's tutorial over it.
+    engine::Settings::Get().Set("guide.enabled", false);
     BootGame();
     if (!testing::PlayToDealtBoard(1, 1)) {
       std::fprintf(stderr, "level 1 was not dealt\n");
