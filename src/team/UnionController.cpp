@@ -8,6 +8,7 @@
 #include "src/data/service/ActivityService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/TeamService.h"
+#include "src/team/FreeEneController.h"
 #include "src/team/UnionEditController.h"
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
@@ -18,6 +19,8 @@ namespace brelm {
 void UnionController::Init() {
   // The settings panel's team button turns to a view of this page.
   UISet::SetUnionShowIndex = [](int index) { UnionController::Instance().SetUnionShowIndex(index); };
+  // So does the free-energy panel's "ask team mates" (to the chat).
+  FreeEneController::SetUnionShowIndex = UISet::SetUnionShowIndex;
 }
 
 UnionController::Resume UnionController::ResumeIndex(int current, int lv, bool unlocked) {
