@@ -22,6 +22,8 @@
 #include "src/home/HomeController.h"
 #include "src/app/ObjectUtil.h"
 #include "src/Script/UIScript/team/UINull.h"
+#include "src/Script/UIScript/team/UnionGuide.h"
+#include "src/app/GameObjectSp.h"
 #include "src/app/UIMananger.h"
 #include "src/level/flow/GuideController.h"
 #include "src/level/flow/LevelGuideController.h"
@@ -235,6 +237,31 @@ TEST(GuideOverlay, ASkipLeavesTheTutorialAndAMissingControlEndsTheStep) {
     EXPECT_FALSE(UIMananger::Instance().GetActiveByName("UIWait"));
   });
   EXPECT_NE(log.find("TestGuide has no control to highlight: step 100 ended"), std::string::npos);
+}
+
+// The team page's introduction: only step 190 shows its pointer, and the step's end clears both.
+TEST(GuideOverlay, TheTeamIntroductionShowsItsPointerForItsOwnStepOnly) {
+  OnHome("team190", [] {
+    ASSERT_TRUE(AdvanceUntil([] { return UIMananger::Instance().Created("UIMainControl") != nullptr; }, 30));
+    engine::GameObject* page =
+        GameObjectSp::FindGameObject(UIMananger::Instance().Created("UIMainControl")->gameObject(), "TeamPage");
+    ASSERT_NE(page, nullptr);
+    UnionGuide* guide = page->GetComponent<UnionGuide>();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->Guide1);
+    for (int step : {180, -1, 191}) {
+      Act().SetGuideID(step);
+      guide->JudgeGuide();
+      EXPECT_FALSE(guide->Guide1->activeSelf()) << step;
+    }
+    Act().SetGuideID(190);
+    HomeController::Instance().ExecuteGuideCall();
+    EXPECT_TRUE(guide->Guide1->activeSelf());
+    EXPECT_EQ(Act().GuideID(), 190);
+    GuideController::Instance().ExecuteGuideCall();
+    EXPECT_FALSE(guide->Guide1->activeSelf());
+    EXPECT_EQ(Act().GuideID(), -1);
+  }, true);
 }
 
 TEST(GuideOverlay, ABrokenTextTableSkipsTheTutorialAndLevelOnePlays) {

@@ -3,6 +3,7 @@
 #include "src/Script/UIScript/team/UnionAdd.h"
 #include "src/data/service/ActivityService.h"
 #include "src/home/HomeController.h"
+#include "src/level/flow/GuideController.h"
 
 namespace brelm {
 
@@ -18,8 +19,13 @@ void UnionGuide::Awake() {
 }
 
 void UnionGuide::JudgeGuide() {
+  if (!GuideController::Enabled()) return;
   if (ActivityService::Instance().GuideID() != UnionAdd::kGuideStep) return;
-  if (Guide1) Guide1->SetActive(true);
+  // The step's end hides the pointer; a missing pointer logs and ends the step at once.
+  engine::Handle<UnionGuide> self(this);
+  GuideController::Instance().ShowStep(Guide1.Get(), [self] {
+    if (UnionGuide* g = self.Get()) g->Guide190();
+  }, kName);
 }
 
 void UnionGuide::Guide190() {
