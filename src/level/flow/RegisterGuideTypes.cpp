@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "src/Script/UIScript/level/UIGuide.h"
 #include "src/Script/UIScript/level/UIGuide1.h"
 #include "src/Script/UIScript/level/UIGuide2.h"
 #include "src/Script/UIScript/level/UIGuide3.h"
@@ -28,6 +29,7 @@ void Add() {
 
 void RegisterGuideTypes() {
   Add<ImageMask>();
+  Add<UIGuide>();
   Add<UIGuide1>();
   Add<UIGuide2>();
   Add<UIGuide3>();

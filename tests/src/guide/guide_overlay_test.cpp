@@ -14,6 +14,7 @@
 #include "engine/assets/assets.h"
 #include "engine/host/host.h"
 #include "engine/platform/settings.h"
+#include "src/Script/UIScript/level/UIGuide.h"
 #include "src/Script/UIScript/level/UIGuide1.h"
 #include "src/Script/UIScript/level/UIGuide4.h"
 #include "src/Script/UIScript/level/UIGuide6.h"
@@ -262,6 +263,40 @@ TEST(GuideOverlay, TheTeamIntroductionShowsItsPointerForItsOwnStepOnly) {
     EXPECT_FALSE(guide->Guide1->activeSelf());
     EXPECT_EQ(Act().GuideID(), -1);
   }, true);
+}
+
+// The panel form fades in with taps held off for one fixed step, and out before it deactivates.
+TEST(GuideOverlay, ThePanelFormFadesInAndOutAroundItsTapBlocker) {
+  OnHome("panel", [] {
+    engine::GameObject* o = engine::GameObject::Create("TestGuidePanel", ObjectUtil::Instance().UICanvas.Get());
+    auto* group = o->AddComponent<engine::CanvasGroup>();
+    UIGuide* g = o->AddComponent<UIGuide>();
+    g->UIGroup = engine::Handle<engine::CanvasGroup>(group);
+    g->UpMaskBtn = engine::Handle<engine::GameObject>(engine::GameObject::Create("UpMaskBtn", o));
+    g->UpMaskBtn->SetActive(false);
+    engine::Loop::Get().Advance(1.0 / 60);
+
+    g->OnEnter({});
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_TRUE(g->UpMaskBtn->activeSelf());
+    engine::Loop::Get().Advance(0.05);
+    EXPECT_FALSE(g->UpMaskBtn->activeSelf()) << "taps come back after one fixed step";
+    engine::Loop::Get().Advance(0.3);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+
+    g->RemoveBtnEvent();
+    EXPECT_TRUE(g->UpMaskBtn->activeSelf());
+    g->AddBtnEvent();
+    EXPECT_FALSE(g->UpMaskBtn->activeSelf());
+
+    g->OnExit({});
+    EXPECT_TRUE(g->UpMaskBtn->activeSelf());
+    engine::Loop::Get().Advance(0.25);
+    EXPECT_TRUE(o->activeSelf()) << "still fading out";
+    engine::Loop::Get().Advance(0.35);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(o->activeSelf());
+  });
 }
 
 TEST(GuideOverlay, ABrokenTextTableSkipsTheTutorialAndLevelOnePlays) {
