@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/log.h"
-
 #include "engine/json/json.h"
 #include "engine/platform/log.h"
 #include "src/app/JsonUtil.h"
