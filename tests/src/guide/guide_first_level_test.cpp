@@ -13,6 +13,7 @@
 #include "engine/host/host.h"
 #include "engine/platform/settings.h"
 #include "src/Script/UIScript/level/UIGuide4.h"
+#include "src/app/GlobalUtil.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/BagService.h"
@@ -49,6 +50,8 @@ void Boot(const fs::path& dir, const std::function<void()>& body) {
       engine::Settings& s = engine::Settings::Get();
       s.Set("guide.enabled", true);
       s.Set("ads.standin.ready_delay_seconds", 0.2);
+      // One deal, whatever the clock: in this one no goal tile is free at first, so step 50 shows.
+      GlobalUtil::Seed(1);
       BootGame();
       ASSERT_TRUE(AdvanceUntil([] { return GameUserService::Instance().Lv() > 0 && ShownOverlay(); }, 30));
       body();
