@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/settings.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/fakes/fake_fields.h"
 #include "tests/fakes/fake_teams.h"
 
 namespace brelm::fakes {
@@ -21,39 +22,12 @@ namespace {
 using Json = FakeBackend::Json;
 using Clock = std::chrono::steady_clock;
 
-std::string NowText(int64_t add_seconds = 0) {
-  std::time_t t = std::time(nullptr) + add_seconds;
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
+std::string NowText() { return LocalTimeText(std::time(nullptr)); }
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-int64_t Int(const Json& j, const char* key, int64_t fallback = 0) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  if (it == j.end()) return fallback;
-  if (it->is_number_integer() || it->is_number_unsigned()) return it->get<int64_t>();
-  if (it->is_string()) {
-    try {
-      return std::stoll(it->get<std::string>());
-    } catch (...) {
-    }
-  }
-  return fallback;
-}
-
-std::string Str(const Json& j, const char* key) {
-  if (!j.is_object()) return "";
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
 }
 
 constexpr int kTeamCap = kFakeTeamCap;
@@ -82,7 +56,7 @@ class FakeBackend::State {
   std::shared_ptr<FakeEvents> events = std::make_shared<FakeEvents>();
   // Event progress per player.
   std::map<int64_t, int32_t> wins;          // won levels: badge, cup, race and road scores
-  TeamEvents team_events;
+  TeamEvents team_events{*events};
 
   // The delayed sender.
   struct Pending {
@@ -105,18 +79,18 @@ class FakeBackend::State {
     }
     return u;
   }
-  int64_t TeamOf(int64_t uid) { return Int(UserOf(uid), "TeamId"); }
+  int64_t TeamOf(int64_t uid) { return IntOrTextOf(UserOf(uid), "TeamId"); }
 
   Json Entry(int64_t uid, int32_t num) {
     const Json& u = UserOf(uid);
-    return Json{{"id", uid}, {"nickName", Str(u, "Name")}, {"pass", false}, {"num", num},
-                {"regIcon", Str(u, "CityIcon")}};
+    return Json{{"id", uid}, {"nickName", StrOf(u, "Name")}, {"pass", false}, {"num", num},
+                {"regIcon", StrOf(u, "CityIcon")}};
   }
 
   std::vector<int64_t> Members(int64_t tid) {
     std::vector<int64_t> out;
     for (auto& [id, u] : users)
-      if (tid != 0 && Int(u, "TeamId") == tid) out.push_back(id);
+      if (tid != 0 && IntOrTextOf(u, "TeamId") == tid) out.push_back(id);
     return out;
   }
 
@@ -139,7 +113,7 @@ FakeBackend::Reply Fail(int code, std::string msg) { return {code, std::move(msg
 
 FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cmd, const Json& p) {
   Json& me = UserOf(uid);
-  if (auto a = team_events.Handle(uid, cmd, p, users, teams, events->Schedule())) return {a->code, a->msg, a->data, a->silent, a->drop};
+  if (auto a = team_events.Handle(uid, cmd, p, users, teams)) return {a->code, a->msg, a->data, a->silent, a->drop};
   if (auto r = HandleTeams({users, teams, chats}, uid, cmd, p)) return *r;
   if (cmd == "keep_heart") return OkEmpty();
   if (auto r = events->Handle(uid, cmd, p, me)) return *r;
@@ -149,7 +123,7 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
     if (!p.is_object()) return Fail(400, "no record");
     Json rec = p;
     rec["uid"] = uid;
-    rec["TeamId"] = Int(me, "TeamId");  // the team is the server's to change
+    rec["TeamId"] = IntOrTextOf(me, "TeamId");  // the team is the server's to change
     me = rec;
     pushed[uid][cmd] = p;
     return OkEmpty();
@@ -157,7 +131,7 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
   if (cmd.size() > 9 && cmd.compare(cmd.size() - 9, 9, ".SyncData") == 0) {
     if (cmd == "TeamService.SyncData") {
       int64_t tid = TeamOf(uid);
-      if (!teams.count(tid) || Int(teams[tid], "leadId") != uid) return Fail(403, "not the leader");
+      if (!teams.count(tid) || IntOrTextOf(teams[tid], "leadId") != uid) return Fail(403, "not the leader");
     }
     pushed[uid][cmd] = p;
     return OkEmpty();
@@ -166,27 +140,27 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
   // ---- players ----
   if (cmd == "UserService.GetTeamUser") {
     Json list = Json::array();
-    for (int64_t id : Members(Int(p, "TeamId"))) list.push_back(users[id]);
+    for (int64_t id : Members(IntOrTextOf(p, "TeamId"))) list.push_back(users[id]);
     return Ok(list);
   }
   if (cmd == "UserService.Rank") {
-    std::string region = Str(p, "EnglishName");
+    std::string region = StrOf(p, "EnglishName");
     std::vector<Json> list;
     for (auto& [id, u] : users)
-      if (region.empty() || Str(u, "EnglishName") == region) list.push_back(u);
+      if (region.empty() || StrOf(u, "EnglishName") == region) list.push_back(u);
     std::stable_sort(list.begin(), list.end(),
-                     [](const Json& a, const Json& b) { return Int(a, "Lv") > Int(b, "Lv"); });
+                     [](const Json& a, const Json& b) { return IntOrTextOf(a, "Lv") > IntOrTextOf(b, "Lv"); });
     return Ok(Json(list));
   }
   if (cmd == "UserService.JoinTeam") {
-    int64_t tid = Int(p, "teamId");
+    int64_t tid = IntOrTextOf(p, "teamId");
     if (TeamOf(uid) != 0) return Fail(409, "already in a team");
     auto it = teams.find(tid);
     if (it == teams.end()) return Fail(404, "no such team");
     Json& t = it->second;
-    if (Int(t, "member") >= kTeamCap) return Fail(409, "team full");
-    if (Int(me, "Lv", 1) < Int(t, "levelLimit")) return Fail(403, "level too low");
-    t["member"] = Int(t, "member") + 1;
+    if (IntOrTextOf(t, "member") >= kTeamCap) return Fail(409, "team full");
+    if (IntOrTextOf(me, "Lv", 1) < IntOrTextOf(t, "levelLimit")) return Fail(403, "level too low");
+    t["member"] = IntOrTextOf(t, "member") + 1;
     me["TeamId"] = tid;
     return OkEmpty();
   }
@@ -195,8 +169,8 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
     if (tid == 0 || !teams.count(tid)) return Fail(409, "not in a team");
     me["TeamId"] = 0;
     Json& t = teams[tid];
-    t["member"] = Int(t, "member") - 1;
-    if (Int(t, "leadId") == uid) {
+    t["member"] = IntOrTextOf(t, "member") - 1;
+    if (IntOrTextOf(t, "leadId") == uid) {
       auto rest = Members(tid);
       if (rest.empty()) {
         teams.erase(tid);
@@ -209,26 +183,26 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
 
   // ---- events ----
   if (cmd == "LevelService.GameWin") {
-    int64_t cleared = Int(p, "ClearNum", -1);
+    int64_t cleared = IntOrTextOf(p, "ClearNum", -1);
     if (cleared < 0) return Fail(400, "ClearNum missing");
     wins[uid] += 1;
     if (int64_t tid = TeamOf(uid); teams.count(tid)) {
-      teams[tid]["badge"] = Int(teams[tid], "badge") + 1;
-      teams[tid]["score"] = Int(teams[tid], "score") + 1;
+      teams[tid]["badge"] = IntOrTextOf(teams[tid], "badge") + 1;
+      teams[tid]["score"] = IntOrTextOf(teams[tid], "score") + 1;
     }
     return OkEmpty();
   }
   if (cmd == "FreeEnergyService.GetList") {
     Json list = Json::array();
     for (auto& g : gifts)
-      if (Int(g, "uid") == uid && !g.value("state", false)) list.push_back(g);
+      if (IntOrTextOf(g, "uid") == uid && !g.value("state", false)) list.push_back(g);
     return Ok(list);
   }
   if (cmd == "FreeEnergyService.receiveEnergy") {
-    int64_t fid = Int(p, "fid");
+    int64_t fid = IntOrTextOf(p, "fid");
     for (auto& g : gifts) {
-      if (Int(g, "id") != fid) continue;
-      if (Int(g, "uid") != uid) return Fail(403, "not your gift");
+      if (IntOrTextOf(g, "id") != fid) continue;
+      if (IntOrTextOf(g, "uid") != uid) return Fail(403, "not your gift");
       if (g.value("state", false)) return Fail(409, "already taken");
       g["state"] = true;
       return OkEmpty();
@@ -239,7 +213,7 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
   // ---- teams ----
   if (cmd == "TeamService.CreateTeam") {
     if (TeamOf(uid) != 0) return Fail(409, "already in a team");
-    if (Str(p, "name").empty()) return Fail(400, "a team needs a name");
+    if (StrOf(p, "name").empty()) return Fail(400, "a team needs a name");
     Json t = p.is_object() ? p : Json::object();
     int64_t tid = next_tid++;
     t["tid"] = tid;
@@ -253,28 +227,28 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
     return Ok(t);
   }
   if (cmd == "TeamService.GetTeam") {
-    auto it = teams.find(Int(p, "tid"));
+    auto it = teams.find(IntOrTextOf(p, "tid"));
     if (it == teams.end()) return Fail(404, "no such team");
     return Ok(it->second);
   }
   if (cmd == "TeamService.QueryTeamTidAndName") {
-    std::string q = Str(p, "tidAndName");
+    std::string q = StrOf(p, "tidAndName");
     Json list = Json::array();
     if (q.empty()) return Ok(list);
     for (auto& [tid, t] : teams)
-      if (std::to_string(tid) == q || Str(t, "name").find(q) != std::string::npos) list.push_back(t);
+      if (std::to_string(tid) == q || StrOf(t, "name").find(q) != std::string::npos) list.push_back(t);
     return Ok(list);
   }
   if (cmd == "TeamService.Rank" || cmd == "TeamService.RecomTeam") {
-    std::string region = Str(p, "EnglishName");
+    std::string region = StrOf(p, "EnglishName");
     std::vector<Json> list;
     for (auto& [tid, t] : teams) {
-      if (!region.empty() && Str(t, "EnglishName") != region) continue;
-      if (cmd == "TeamService.RecomTeam" && (Int(t, "member") >= kTeamCap || tid == TeamOf(uid))) continue;
+      if (!region.empty() && StrOf(t, "EnglishName") != region) continue;
+      if (cmd == "TeamService.RecomTeam" && (IntOrTextOf(t, "member") >= kTeamCap || tid == TeamOf(uid))) continue;
       list.push_back(t);
     }
     std::stable_sort(list.begin(), list.end(),
-                     [](const Json& a, const Json& b) { return Int(a, "score") > Int(b, "score"); });
+                     [](const Json& a, const Json& b) { return IntOrTextOf(a, "score") > IntOrTextOf(b, "score"); });
     if (cmd == "TeamService.RecomTeam" && list.size() > 10) list.resize(10);
     return Ok(Json(list));
   }
@@ -282,41 +256,41 @@ FakeBackend::Reply FakeBackend::State::Handle(int64_t uid, const std::string& cm
     int64_t tid = TeamOf(uid);
     auto it = teams.find(tid);
     if (it == teams.end()) return Fail(409, "not in a team");
-    if (Int(it->second, "leadId") != uid) return Fail(403, "only the leader edits the team");
+    if (IntOrTextOf(it->second, "leadId") != uid) return Fail(403, "only the leader edits the team");
     for (const char* k : {"icon", "state", "name", "levelLimit", "desc"})
       if (p.is_object() && p.contains(k)) it->second[k] = p[k];
     return OkEmpty();
   }
   if (cmd == "TeamChatService.QueryTeamChat") {
-    int64_t tid = Int(p, "tid");
+    int64_t tid = IntOrTextOf(p, "tid");
     if (tid == 0 || tid != TeamOf(uid)) return Fail(403, "not your team");
     return Ok(Json(chats[tid]));
   }
   if (cmd == "TeamChatService.SendChatMsg") {
     int64_t tid = TeamOf(uid);
     if (tid == 0) return Fail(409, "not in a team");
-    Json e{{"id", "c" + std::to_string(next_chat++)}, {"tid", tid}, {"type", Int(p, "type")},
-           {"uid", uid}, {"nickName", Str(me, "Name")}, {"msg", Str(p, "msg")},
+    Json e{{"id", "c" + std::to_string(next_chat++)}, {"tid", tid}, {"type", IntOrTextOf(p, "type")},
+           {"uid", uid}, {"nickName", StrOf(me, "Name")}, {"msg", StrOf(p, "msg")},
            {"helpUid", "[]"}, {"createTime", NowText()}, {"timeZone", "+08:00"}};
     chats[tid].push_back(e);
     return Ok(e);
   }
   if (cmd == "TeamChatService.AddHelp") {
-    std::string id = Str(p, "chatId");
+    std::string id = StrOf(p, "chatId");
     int64_t tid = TeamOf(uid);
     for (auto& e : chats[tid]) {
-      if (Str(e, "id") != id) continue;
-      if (Int(e, "type") != 1) return Fail(400, "not a help request");
-      if (Int(e, "uid") == uid) return Fail(403, "cannot help yourself");
-      auto helpers = Json::parse(Str(e, "helpUid").empty() ? "[]" : Str(e, "helpUid"));
+      if (StrOf(e, "id") != id) continue;
+      if (IntOrTextOf(e, "type") != 1) return Fail(400, "not a help request");
+      if (IntOrTextOf(e, "uid") == uid) return Fail(403, "cannot help yourself");
+      auto helpers = Json::parse(StrOf(e, "helpUid").empty() ? "[]" : StrOf(e, "helpUid"));
       for (auto& h : helpers)
         if (h.get<int64_t>() == uid) return Fail(409, "already helped");
       helpers.push_back(uid);
       e["helpUid"] = helpers.dump();
-      gifts.push_back(Json{{"id", next_gift++}, {"uid", Int(e, "uid")}, {"teamId", tid},
-                           {"msgId", id}, {"sendName", Str(me, "Name")}, {"sendUid", uid},
+      gifts.push_back(Json{{"id", next_gift++}, {"uid", IntOrTextOf(e, "uid")}, {"teamId", tid},
+                           {"msgId", id}, {"sendName", StrOf(me, "Name")}, {"sendUid", uid},
                            {"state", false}, {"time", NowText()}});
-      if (teams.count(tid)) teams[tid]["helpNum"] = Int(teams[tid], "helpNum") + 1;
+      if (teams.count(tid)) teams[tid]["helpNum"] = IntOrTextOf(teams[tid], "helpNum") + 1;
       return OkEmpty();
     }
     return Fail(404, "no such chat entry");
@@ -418,7 +392,7 @@ size_t FakeBackend::CountOf(const std::string& cmd) const {
 
 void FakeBackend::AddTeam(const Json& team) {
   std::lock_guard lock(state_->mutex);
-  int64_t tid = Int(team, "tid");
+  int64_t tid = IntOrTextOf(team, "tid");
   state_->teams[tid] = team;
   state_->next_tid = std::max(state_->next_tid, tid + 1);
 }
@@ -534,8 +508,8 @@ std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, c
     engine::Log::Warning("fake backend: a frame that does not decode");
     return {};
   }
-  std::string cmd = Str(*req, "cmd");
-  std::string reqId = Str(*req, "reqId");
+  std::string cmd = StrOf(*req, "cmd");
+  std::string reqId = StrOf(*req, "reqId");
   Json param = req->contains("param") ? (*req)["param"] : Json();
 
   Reply reply;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/platform/log.h"
+#include "tests/fakes/fake_fields.h"
+
 namespace brelm::fakes {
 namespace {
 
@@ -17,38 +20,6 @@ Reply Ok(const Json& data) { return {0, "ok", data.dump(), false}; }
 Reply OkText(std::string text) { return {0, "ok", std::move(text), false}; }
 Reply Fail(int code, std::string msg) { return {code, std::move(msg), "", false}; }
 
-// The schedule's ends travel as local "yyyy-MM-dd HH:mm:ss", as the real service sends them.
-std::string LocalText(int64_t unix) {
-  std::time_t t = static_cast<std::time_t>(unix);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
-
-std::optional<int64_t> ParseLocal(const std::string& text) {
-  std::tm tm{};
-  const char* end = strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm);
-  if (!end || *end != '\0') return std::nullopt;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
-
-std::string Str(const Json& j, const char* key) {
-  if (!j.is_object()) return "";
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
-}
-
-int64_t Int(const Json& j, const char* key, int64_t fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  if (it == j.end()) return fallback;
-  if (it->is_number_integer() || it->is_number_unsigned()) return it->get<int64_t>();
-  return fallback;
-}
-
 const std::vector<std::string> kNames = {
     "Mara",  "Tobi",  "Lena",  "Yusuf", "Aiko", "Pedro", "Ines",  "Oskar", "Nadia", "Chen",
     "Rosa",  "Emil",  "Farah", "Ivo",   "Jade", "Kofi",  "Lotte", "Milan", "Noor",  "Pia"};
@@ -61,19 +32,25 @@ FakeEvents::FakeEvents() : names_(kNames) {
   schedule_ = Json::array();
   // Five events open for a week.
   for (int type = 1; type <= 5; ++type)
-    schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalText(epoch_ + kWeek)},
+    schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalTimeText(epoch_ + kWeek)},
                              {"timeZone", "+08:00"}});
 }
 
 void FakeEvents::SetClock(std::function<int64_t()> now) {
   std::lock_guard lock(mutex_);
   clock_ = std::move(now);
-  epoch_ = clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
+  epoch_ = Now();
 }
 
 int64_t FakeEvents::Now() const {
-  return clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr));
+  return (clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr))) + offset_.load();
 }
+
+void FakeEvents::AdvanceClock(int64_t seconds) { offset_ += seconds; }
+
+int64_t FakeEvents::ClockOffset() const { return offset_.load(); }
+
+void FakeEvents::AllowClockCommand(bool on) { clock_command_ = on; }
 
 // ---- the schedule ----
 
@@ -85,8 +62,8 @@ void FakeEvents::SetSchedule(const Json& list) {
 Json& FakeEvents::EntryRef(int type) {
   if (!schedule_.is_array()) schedule_ = Json::array();
   for (Json& e : schedule_)
-    if (Int(e, "type", 0) == type) return e;
-  schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalText(Now() + kWeek)},
+    if (IntOf(e, "type", 0) == type) return e;
+  schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalTimeText(Now() + kWeek)},
                            {"timeZone", "+08:00"}});
   return schedule_.back();
 }
@@ -94,18 +71,17 @@ Json& FakeEvents::EntryRef(int type) {
 Json FakeEvents::EntryOf(int type) const {
   if (schedule_.is_array())
     for (const Json& e : schedule_)
-      if (Int(e, "type", 0) == type) return e;
+      if (IntOf(e, "type", 0) == type) return e;
   return Json();
 }
 
 int64_t FakeEvents::EndSeconds(const Json& entry) const {
-  auto end = ParseLocal(Str(entry, "endTime"));
-  return end ? *end : 0;  // an end that cannot be read has passed
+  return ParseLocalTimeText(StrOf(entry, "endTime")).value_or(0);  // an end that cannot be read has passed
 }
 
 void FakeEvents::SetEnd(int type, int64_t end) {
   std::lock_guard lock(mutex_);
-  EntryRef(type)["endTime"] = LocalText(end);
+  EntryRef(type)["endTime"] = LocalTimeText(end);
 }
 
 void FakeEvents::SetClosed(int type, bool close) {
@@ -118,7 +94,7 @@ void FakeEvents::Remove(int type) {
   if (!schedule_.is_array()) return;
   Json kept = Json::array();
   for (const Json& e : schedule_)
-    if (Int(e, "type", 0) != type) kept.push_back(e);
+    if (IntOf(e, "type", 0) != type) kept.push_back(e);
   schedule_ = kept;
 }
 
@@ -137,7 +113,12 @@ std::optional<int64_t> FakeEvents::EndOf(int type) const {
   std::lock_guard lock(mutex_);
   Json e = EntryOf(type);
   if (!e.is_object()) return std::nullopt;
-  return EndSeconds(e);
+  const std::string text = StrOf(e, "endTime");
+  auto end = ParseLocalTimeText(text);
+  if (!end)
+    engine::Log::Warning("fake backend: the end time \"" + text + "\" of event type " +
+                         std::to_string(type) + " cannot be read; the event counts as not running");
+  return end;
 }
 
 void FakeEvents::SetFault(const std::string& cmd, Fault fault) {
@@ -162,8 +143,8 @@ FakeEvents::Player& FakeEvents::P(int64_t uid, const Json* user) {
     }
   }
   if (user && user->is_object()) {
-    p.name = Str(*user, "Name");
-    p.icon = Str(*user, "CityIcon");
+    p.name = StrOf(*user, "Name");
+    p.icon = StrOf(*user, "CityIcon");
   }
   return p;
 }
@@ -344,9 +325,14 @@ std::optional<Reply> FakeEvents::Rule(int64_t uid, const std::string& cmd, const
   };
 
   if (cmd == "ActiveStateService.Query") return Ok(schedule_);
+  if (cmd == "FakeServer.AdvanceClock") {
+    if (!clock_command_) return Fail(404, "unknown command " + cmd);
+    offset_ += IntOf(param, "seconds", 0);
+    return Ok(Json{{"now", Now()}});
+  }
 
   if (cmd == "LevelService.GameWin") {
-    const int64_t cleared = Int(param, "ClearNum", -1);
+    const int64_t cleared = IntOf(param, "ClearNum", -1);
     if (cleared < 0) return std::nullopt;  // the common rule refuses it
     if (running(kCupType)) me.cups += 1;
     if (running(kPlantType)) me.water += static_cast<int32_t>(cleared);
@@ -436,7 +422,7 @@ std::optional<Reply> FakeEvents::Rule(int64_t uid, const std::string& cmd, const
     return Ok(Json{{"TargetNum", me.water}, {"GetBox", boxes}, {"box", boxes.dump()}});
   }
   if (cmd == "BrelmPlantService.Receive") {
-    const int64_t index = Int(param, "index", -1);
+    const int64_t index = IntOf(param, "index", -1);
     if (index < 0 || index >= 3) return Fail(400, "no such box");
     if (me.water < kPlantBoxes[index]) return Fail(409, "box not open");
     if (!me.plant_boxes.insert(static_cast<int>(index)).second) return Fail(409, "already claimed");

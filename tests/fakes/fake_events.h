@@ -5,8 +5,10 @@
 // connection's user id: each box, rank or race pays once, a second claim gets the refusal.
 //
 // The server's clock is real time unless a test hands in its own (the game's virtual clock,
-// shared with a child process). Other event files of the fake service may read the schedule
+// shared with a child process), moved on by what AdvanceClock added. It is the one clock of
+// every event: other event files of the fake service read it through Now() and the schedule
 // through Running() and EndOf().
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -47,6 +49,11 @@ class FakeEvents {
   // Unix seconds of the server; `now` replaces the real clock (empty: the real clock again).
   void SetClock(std::function<int64_t()> now);
   int64_t Now() const;
+  // Moves the server's clock on by `seconds`, whichever clock runs it; the moves add up.
+  void AdvanceClock(int64_t seconds);
+  int64_t ClockOffset() const;
+  // Lets "FakeServer.AdvanceClock" {"seconds"} move the clock from a client (tests only).
+  void AllowClockCommand(bool on);
 
   // ---- the schedule ----
   // Replaces the whole schedule with `list` as sent (bad entries included).
@@ -59,7 +66,8 @@ class FakeEvents {
   void Remove(int type);
   // The entry of `type` exists, is open and ends after now.
   bool Running(int type) const;
-  // The end of `type` in Unix seconds, when scheduled.
+  // The end of `type` in Unix seconds; none when it is not scheduled or its end time cannot be
+  // read (logged).
   std::optional<int64_t> EndOf(int type) const;
   // The whole schedule as the game is sent it.
   Json Schedule() const;
@@ -145,6 +153,8 @@ class FakeEvents {
 
   mutable std::mutex mutex_;
   std::function<int64_t()> clock_;
+  std::atomic<int64_t> offset_{0};
+  std::atomic<bool> clock_command_{false};
   Json schedule_;
   std::map<std::string, Fault> faults_;
   std::map<int64_t, Player> players_;

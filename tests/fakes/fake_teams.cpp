@@ -3,26 +3,14 @@
 #include <algorithm>
 #include <ctime>
 
+#include "tests/fakes/fake_fields.h"
+
 namespace brelm::fakes {
 namespace {
 using Json = FakeBackend::Json;
 using Reply = FakeBackend::Reply;
 
 Reply Refuse(int code, std::string msg) { return {code, std::move(msg), "", false}; }
-
-int64_t Int(const Json& j, const char* key, int64_t fallback = 0) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  if (it == j.end()) return fallback;
-  if (it->is_number_integer() || it->is_number_unsigned()) return it->get<int64_t>();
-  return fallback;
-}
-
-std::string Str(const Json& j, const char* key) {
-  if (!j.is_object()) return "";
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
-}
 
 size_t CodePoints(const std::string& s) {
   size_t n = 0;
@@ -49,16 +37,16 @@ std::string Today() {
 // A team's settings as sent by CreateTeam and UpdTeam; the text is stored as the player typed it.
 std::optional<Reply> CheckTeamFields(const Json& p) {
   if (!p.is_object()) return Refuse(400, "no team");
-  std::string name = Str(p, "name");
+  std::string name = StrOf(p, "name");
   if (CodePoints(name) > kFakeTeamNameMax) return Refuse(400, "team name too long");
   if (p.contains("name") && (name.empty() || Blank(name))) return Refuse(400, "a team needs a name");
-  if (CodePoints(Str(p, "desc")) > kFakeTeamDescMax) return Refuse(400, "description too long");
+  if (CodePoints(StrOf(p, "desc")) > kFakeTeamDescMax) return Refuse(400, "description too long");
   if (p.contains("levelLimit")) {
-    int64_t lim = Int(p, "levelLimit", -1);
+    int64_t lim = IntOf(p, "levelLimit", -1);
     if (lim < 0 || lim > 60) return Refuse(400, "level limit out of range");
   }
   if (p.contains("icon")) {
-    std::string icon = Str(p, "icon");
+    std::string icon = StrOf(p, "icon");
     // Empty draws the first logo.
     if (!icon.empty() && (icon.size() != 1 || icon[0] < '1' || icon[0] > '8')) return Refuse(400, "no such logo");
   }
@@ -73,31 +61,31 @@ std::optional<Reply> HandleTeams(const TeamsWorld& w, int64_t uid, const std::st
   const std::string today = todayArg.empty() ? Today() : todayArg;
   auto myTeam = [&] {
     auto u = w.users.find(uid);
-    return u == w.users.end() ? int64_t(0) : Int(u->second, "TeamId");
+    return u == w.users.end() ? int64_t(0) : IntOf(u->second, "TeamId");
   };
   if (cmd == "UserService.JoinTeam") {
-    auto t = w.teams.find(Int(p, "teamId"));
+    auto t = w.teams.find(IntOf(p, "teamId"));
     if (t == w.teams.end() || myTeam() != 0) return std::nullopt;  // the common rules answer
-    if (Int(t->second, "member") >= kFakeTeamCap) return Refuse(409, "team full");
+    if (IntOf(t->second, "member") >= kFakeTeamCap) return Refuse(409, "team full");
     if (!t->second.value("state", false)) return Refuse(403, "team not recruiting");
     return std::nullopt;
   }
   if (cmd == "TeamService.CreateTeam" || cmd == "TeamService.UpdTeam") return CheckTeamFields(p);
   if (cmd == "UserService.GetTeamUser") {
     // In rank order: the details panel numbers the rows and gives the first three medals.
-    const int64_t tid = Int(p, "TeamId");
+    const int64_t tid = IntOf(p, "TeamId");
     std::vector<const Json*> members;
     for (const auto& [id, u] : w.users)
-      if (tid != 0 && Int(u, "TeamId") == tid) members.push_back(&u);
+      if (tid != 0 && IntOf(u, "TeamId") == tid) members.push_back(&u);
     std::stable_sort(members.begin(), members.end(),
-                     [](const Json* a, const Json* b) { return Int(*a, "Lv", 1) > Int(*b, "Lv", 1); });
+                     [](const Json* a, const Json* b) { return IntOf(*a, "Lv", 1) > IntOf(*b, "Lv", 1); });
     Json out = Json::array();
     for (const Json* u : members) out.push_back(*u);
     return Reply{0, "ok", out.dump(), false};
   }
   if (cmd == "TeamChatService.QueryTeamChat") {
     // Kept oldest first; the game lists the newest first.
-    const int64_t tid = Int(p, "tid");
+    const int64_t tid = IntOf(p, "tid");
     if (tid == 0 || tid != myTeam()) return Refuse(403, "not your team");
     const auto& list = w.chats[tid];
     Json out = Json::array();
@@ -105,15 +93,15 @@ std::optional<Reply> HandleTeams(const TeamsWorld& w, int64_t uid, const std::st
     return Reply{0, "ok", out.dump(), false};
   }
   if (cmd == "TeamChatService.SendChatMsg") {
-    const int64_t type = Int(p, "type", -1);
-    const std::string msg = Str(p, "msg");
+    const int64_t type = IntOf(p, "type", -1);
+    const std::string msg = StrOf(p, "msg");
     if (type != 0 && type != 1) return Refuse(400, "players send messages and help requests only");
     if (type == 0 && Blank(msg)) return Refuse(400, "empty message");
     if (CodePoints(msg) > kFakeChatMax) return Refuse(400, "message too long");
     const int64_t tid = myTeam();
     if (type == 1 && tid != 0) {
       for (const Json& e : w.chats[tid])
-        if (Int(e, "type") == 1 && Int(e, "uid") == uid && Str(e, "createTime").rfind(today, 0) == 0)
+        if (IntOf(e, "type") == 1 && IntOf(e, "uid") == uid && StrOf(e, "createTime").rfind(today, 0) == 0)
           return Refuse(409, "one help request a day");
     }
     return std::nullopt;
@@ -121,10 +109,10 @@ std::optional<Reply> HandleTeams(const TeamsWorld& w, int64_t uid, const std::st
   if (cmd == "TeamChatService.AddHelp") {
     const int64_t tid = myTeam();
     if (tid == 0) return Refuse(409, "not in a team");
-    const std::string id = Str(p, "chatId");
+    const std::string id = StrOf(p, "chatId");
     for (const Json& e : w.chats[tid]) {
-      if (Str(e, "id") != id || Int(e, "type") != 1) continue;
-      auto helpers = Json::parse(Str(e, "helpUid").empty() ? "[]" : Str(e, "helpUid"), nullptr, false);
+      if (StrOf(e, "id") != id || IntOf(e, "type") != 1) continue;
+      auto helpers = Json::parse(StrOf(e, "helpUid").empty() ? "[]" : StrOf(e, "helpUid"), nullptr, false);
       if (helpers.is_array() && int(helpers.size()) >= kFakeHelpsPerRequest)
         return Refuse(409, "request already complete");
     }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/fake_fields.h"
+
 namespace brelm::fakes {
 namespace {
 
@@ -63,14 +65,7 @@ const std::vector<Region>& Regions() {
   return regions;
 }
 
-std::string TimeText(int64_t ago_seconds) {
-  std::time_t t = std::time(nullptr) - ago_seconds;
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
+std::string TimeText(int64_t ago_seconds) { return LocalTimeText(std::time(nullptr) - ago_seconds); }
 
 std::string Lower(const char* code) {
   std::string s = code;

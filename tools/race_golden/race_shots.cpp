@@ -18,10 +18,12 @@
 #include "src/data/service/GameUserService.h"
 #include "src/app/UIMananger.h"
 #include "src/data/service/ActivityService.h"
+#include "src/events/HomeActController.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_events.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
+#include "tools/race_golden/end_card.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {
@@ -65,6 +67,15 @@ bool DataIn(const std::string& panel) {
   return p && p->plant.has_value();
 }
 
+// The schedule type whose end card the shot shows, 0 for an event screen.
+int EndCardType(const std::string& panel) {
+  if (panel == "UITrophyStart") return 1;
+  if (panel == "UIActFlyStart") return 2;
+  if (panel == "UIBrelmPlantStart") return 5;
+  return 0;
+}
+
+
 }  // namespace
 
 const std::vector<RaceShot>& RaceShots() {
@@ -74,6 +85,12 @@ const std::vector<RaceShot>& RaceShots() {
       {"fly_en", "en_US.UTF-8", "UIActFly"},      {"fly_ar", "ar_EG.UTF-8", "UIActFly"},
       {"plant_zh", "zh_CN.UTF-8", "UIBrelmPlant"}, {"plant_en", "en_US.UTF-8", "UIBrelmPlant"},
       {"plant_ar", "ar_EG.UTF-8", "UIBrelmPlant"},
+      // The end cards each event opens over the home screen once it is over.
+      {"trophy_end_zh", "zh_CN.UTF-8", "UITrophyStart"}, {"trophy_end_en", "en_US.UTF-8", "UITrophyStart"},
+      {"trophy_end_ar", "ar_EG.UTF-8", "UITrophyStart"}, {"fly_end_zh", "zh_CN.UTF-8", "UIActFlyStart"},
+      {"fly_end_en", "en_US.UTF-8", "UIActFlyStart"},    {"fly_end_ar", "ar_EG.UTF-8", "UIActFlyStart"},
+      {"plant_end_zh", "zh_CN.UTF-8", "UIBrelmPlantStart"}, {"plant_end_en", "en_US.UTF-8", "UIBrelmPlantStart"},
+      {"plant_end_ar", "ar_EG.UTF-8", "UIBrelmPlantStart"},
   };
   return shots;
 }
@@ -88,12 +105,20 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
   for (int type : {1, 2, 5}) events.SetEndIn(type, 2 * 86400 + 5 * 3600);
   events.Remove(3);
   events.Remove(4);
+  // An end card's event ended an hour ago, alone on the schedule (no other card comes up), with
+  // the player's rewards still to claim: nine steps into a race.
+  const int endType = EndCardType(shot.panel);
+  if (endType != 0) {
+    for (int type : {1, 2, 5})
+      if (type != endType) events.Remove(type);
+    events.SetEnd(endType, kShotNow - 3600);
+  }
   // A name that looks like markup shows as typed.
   events.SetRivalNames({"Mara", "<b>Tobi</b>", "Lena", "Yusuf", "Aiko", "Pedro", "Ines", "Oskar",
                         "Nadia", "Chen", "Rosa", "Emil", "Farah", "Ivo", "Jade", "Kofi", "Lotte",
                         "Milan", "Noor", "Pia"});
   // Third by cups: the player's own row shows among the medals.
-  events.SetStartingCounts(24, 560);
+  events.SetStartingCounts(24, 560, endType == 2 ? 9 : 0);
   if (!backend.Start()) return {};
   const std::string endpoint = backend.Endpoint();
   return RenderInChild({shot.name, work_dir, shot.locale, "the event screen did not come up"}, [&] {
@@ -116,6 +141,14 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     act.SetIsGuideBrelmPlant(true);
     act.SetIsUnlockBrelmPlant(true);
     Loop::Get().Advance(1.0);
+    if (endType != 0) {
+      // The strip shows the ended event's button again; its countdown, already at the end, asks
+      // for the end card as it would when it ran out.
+      HomeActController::Instance().RefreshHomeBtn();
+      if (!FramesUntil([&] { return EndCardUp(shot.panel); })) return false;
+      Loop::Get().Advance(2.0);
+      return true;
+    }
     bool shown = false;
     UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
     if (!testing::AdvanceUntil([&] { return shown; }, 5)) return false;

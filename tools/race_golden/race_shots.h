@@ -1,6 +1,7 @@
 #pragma once
-// The trophy cup's ranking, the flying race and the plant, rendered headless at 540 x 960 for a
-// level-30 player against the fake data service, its clock and the game's standing still.
+// The trophy cup's ranking, the flying race and the plant, and the end cards the three events
+// open over the home screen, rendered headless at 540 x 960 for a level-30 player against the
+// fake data service, its clock and the game's standing still.
 // Shared by the golden generator and the test.
 #include <string>
 #include <vector>

@@ -22,10 +22,13 @@
 #include "src/data/service/GameUserService.h"
 #include "src/data/service/RoadRaceService.h"
 #include "src/data/service/TeamService.h"
+#include "src/events/HomeActController.h"
 #include "src/ui/BoxFinishShowAnim.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_events.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/levelscreens/level_taps.h"
+#include "tools/race_golden/end_card.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {
@@ -72,19 +75,28 @@ const Member kMembers[] = {
     {7005, "Маша", "ru", 9, 40, false},         {7006, "Kenji", "jp", 0, 0, false},
 };
 
+// The schedule type whose end card the shot shows, 0 for an event screen.
+int EndCardType(const std::string& panel) {
+  if (panel == "UIActTeamDetails") return 3;
+  if (panel == "UIRoadRaceStart") return 4;
+  return 0;
+}
+
 // The player's team and five mates on a fake data service of the child's own, the two events
-// running, the counts as a busy evening leaves them.
-void SeedServer(fakes::FakeBackend& backend, int64_t me) {
+// running (or, for an end card, that event alone, ended an hour ago), the counts as a busy
+// evening leaves them.
+void SeedServer(fakes::FakeBackend& backend, int64_t me, int endType) {
   using Json = fakes::FakeBackend::Json;
-  auto entry = [](int type) {
+  auto entry = [](int type, int64_t left) {
     return Json{{"type", type},
                 {"close", false},
-                {"endTime", DateTime::FromUnixToLocal(kNowMs / 1000 + kLeft).ToString()},
+                {"endTime", DateTime::FromUnixToLocal(kNowMs / 1000 + left).ToString()},
                 {"timeZone", "+08:00"}};
   };
-  backend.SetSchedule(Json::array({entry(3), entry(4)}));
+  backend.SetSchedule(endType != 0 ? Json::array({entry(endType, -3600)})
+                                   : Json::array({entry(3, kLeft), entry(4, kLeft)}));
+  backend.Events().SetClock([] { return kNowMs / 1000; });
   auto& events = backend.TeamEventsFake();
-  events.FreezeClockAt(kNowMs / 1000);
   const char* teams[][2] = {{"Sunny Bees", "1"},  {"Brelm <i>Stars</i>", "3"},
                             {"فريق النجوم", "5"}, {"Tigers", "6"},
                             {"Lotus", "8"},       {"Owls", "2"}};
@@ -112,6 +124,13 @@ const std::vector<EventShot>& TeamEventShots() {
       {"team_badge_zh", "zh_CN.UTF-8", "UIActTeam"}, {"team_badge_en", "en_US.UTF-8", "UIActTeam"},
       {"team_badge_ar", "ar_EG.UTF-8", "UIActTeam"}, {"road_race_zh", "zh_CN.UTF-8", "UIRoadRace"},
       {"road_race_en", "en_US.UTF-8", "UIRoadRace"}, {"road_race_ar", "ar_EG.UTF-8", "UIRoadRace"},
+      // The end cards each event opens over the home screen once it is over.
+      {"team_badge_end_zh", "zh_CN.UTF-8", "UIActTeamDetails"},
+      {"team_badge_end_en", "en_US.UTF-8", "UIActTeamDetails"},
+      {"team_badge_end_ar", "ar_EG.UTF-8", "UIActTeamDetails"},
+      {"road_race_end_zh", "zh_CN.UTF-8", "UIRoadRaceStart"},
+      {"road_race_end_en", "en_US.UTF-8", "UIRoadRaceStart"},
+      {"road_race_end_ar", "ar_EG.UTF-8", "UIRoadRaceStart"},
   };
   return shots;
 }
@@ -129,7 +148,8 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
         BootGame();
         if (!WaitWithFrames(HomeSettled, 60)) return false;
         const int64_t me = GameUserService::Instance().Uid();
-        SeedServer(backend, me);
+        const int endType = EndCardType(shot.panel);
+        SeedServer(backend, me, endType);
         backend.SetUser(me,
                         fakes::FakeBackend::Json{
                             {"Name", "小明"}, {"CityIcon", "cn"}, {"TeamId", kTeam}, {"Lv", 40}});
@@ -141,6 +161,14 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
         act.SetIsUnlockRoad(true);
         act.SetIsGuideRoad(true);
         ActiveStateService::Instance().Unload();
+        if (endType != 0) {
+          // The strip shows the ended event's button again; its countdown, already at the end,
+          // asks for the end card as it would when it ran out.
+          HomeActController::Instance().RefreshHomeBtn();
+          if (!WaitWithFrames([&] { return EndCardUp(shot.panel); }, 60)) return false;
+          Loop::Get().Advance(2.0);
+          return true;
+        }
         bool shown = false;
         UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
         if (!WaitWithFrames([&] { return shown; }, 30)) return false;

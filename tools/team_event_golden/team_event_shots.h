@@ -1,7 +1,8 @@
 #pragma once
-// The team badge ranking and the road race, rendered headless at 540 x 960 for a level-40 player
-// in a team, with the rankings as the data service would answer them (names in several scripts,
-// one typed with markup, a pass holder in gold). Shared by the golden generator and the test.
+// The team badge ranking and the road race, and the end cards both open over the home screen,
+// rendered headless at 540 x 960 for a level-40 player in a team, with the rankings as the data
+// service would answer them (names in several scripts, one typed with markup, a pass holder in
+// gold). Shared by the golden generator and the test.
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
-// The team badge ranking and the road race in Chinese, English and Arabic, against reviewed
-// images: names typed with markup shown as typed, the pass holder in gold, the own row warmer.
+// The team badge ranking and the road race, and their end cards, in Chinese, English and Arabic,
+// against reviewed images: names typed with markup shown as typed, the pass holder in gold, the
+// own row warmer, an ended card's texts in the player's language.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,12 +1,13 @@
 // The team badge and the road race through the real screens, headless on the virtual clock,
 // against the fake data service: the player founds a team the service fills with two mates,
-// wins levels, opens both screens from the home strip, claims a road box, sees each event end
+// wins a level through the level screen and reports two more, opens both screens from the home strip, claims a road box, sees each event end
 // when the service's clock moves past it, takes the end pop-up over the home screen, claims the
 // end rewards, finds a second claim paying nothing, and a restart keeping everything. A second
 // run does the same claims with the service dropping and delaying replies.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "src/Script/UIScript/events/UIActTeam.h"
 #include "src/Script/UIScript/events/UIRoadRace.h"
 #include "src/app/DeviceClock.h"
+#include "src/app/GlobalUtil.h"
 #include "src/app/LoadController.h"
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/ActivityService.h"
@@ -31,8 +33,11 @@
 #include "src/ui/GeneralRewardShow.h"
 #include "src/ui/LangController.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_events.h"
+#include "tests/fakes/fake_fields.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/events/screen_driver.h"
+#include "tests/src/levelscreens/level_taps.h"
 
 namespace brelm {
 namespace {
@@ -46,13 +51,19 @@ constexpr int64_t kMateA = 501, kMateB = 502;
 constexpr int kWins = 3, kCleared = 40;
 constexpr int64_t kBadgeLeft = 600, kRoadLeft = 1200;  // seconds from the start of the test
 
-std::string EndText(int64_t fromNow) {
-  std::time_t t = std::time(nullptr) + fromNow;
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
+// A seeded deal: the board the level screen deals depends on the second the level starts
+// otherwise, and the run must give one answer.
+constexpr uint32_t kDealSeed = 101u;
+
+// The two team events, ending `badgeLeft` and `roadLeft` seconds from now.
+Json TeamSchedule(int64_t badgeLeft, int64_t roadLeft) {
+  auto entry = [](int type, int64_t left) {
+    return Json{{"type", type},
+                {"close", false},
+                {"endTime", fakes::LocalTimeText(std::time(nullptr) + left)},
+                {"timeZone", "+08:00"}};
+  };
+  return Json::array({entry(3, badgeLeft), entry(4, roadLeft)});
 }
 
 Json Table(const char* rel) {
@@ -85,18 +96,16 @@ struct Fixture {
   explicit Fixture(const char* name) {
     EXPECT_TRUE(backend.Start());
     // Only the two team events run; the others' introductions would open over the home screen.
-    backend.SetSchedule(Json::array(
-        {Json{{"type", 3}, {"close", false}, {"endTime", EndText(kBadgeLeft)}, {"timeZone", "+08:00"}},
-         Json{{"type", 4}, {"close", false}, {"endTime", EndText(kRoadLeft)}, {"timeZone", "+08:00"}}}));
+    backend.SetSchedule(TeamSchedule(kBadgeLeft, kRoadLeft));
     backend.AddTeam(Json{{"tid", 900}, {"leadId", 1}, {"name", "Ants"}, {"icon", "5"}, {"badge", 1}, {"member", 9}});
     // Two mates already in the team the player is about to found.
     backend.SetUser(kMateA, Json{{"Name", "Lina"}, {"TeamId", kTid}, {"CityIcon", "de"}});
     backend.SetUser(kMateB, Json{{"Name", "<i>Bo</i>"}, {"TeamId", kTid}});
     auto& ev = backend.TeamEventsFake();
     ev.SetCounts(kMateA, 5, 100);
-    ev.SetCounts(kMateB, 1, 60);
+    ev.SetCounts(kMateB, 1, 90);
     ev.SetMate(kMateA, 12, 1200);  // per hour of the service's clock
-    ev.AllowClockCommand(true);
+    backend.Events().AllowClockCommand(true);
     dir = fs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -104,7 +113,31 @@ struct Fixture {
   ~Fixture() {
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
   }
+
+  // Boots the game in a child on the fixture's data, runs the script and reads back what it saw
+  // (printed under `label`).
+  std::map<std::string, std::string> Run(const char* label, const std::function<std::vector<Step>(Driver*)>& script,
+                                         const std::function<void()>& before = nullptr) {
+    RunGame(dir.string(), backend.Endpoint(), script, before);
+    auto seen = ReadSeen((dir / "driver.txt").string());
+    for (auto& [k, v] : seen) std::printf("%s %s %s\n", label, k.c_str(), v.c_str());
+    return seen;
+  }
+
+  // The cleared triples the wins reported to the service, summed.
+  int64_t Cleared() const {
+    int64_t sum = 0;
+    for (const auto& r : backend.Requests())
+      if (r.cmd == "LevelService.GameWin") sum += r.param.value("ClearNum", 0);
+    return sum;
+  }
 };
+
+// Empty when the script ran to its end, else where it stuck.
+std::string Stuck(std::map<std::string, std::string>& seen) {
+  if (!seen.count("stuck")) return "";
+  return seen["stuck"] + " under " + seen["stuck_peek"];
+}
 
 void Record(std::map<std::string, std::string>& seen, const std::string& at) {
   auto& user = GameUserService::Instance();
@@ -157,12 +190,15 @@ void Append(std::vector<Step>& a, std::vector<Step> b) { a.insert(a.end(), b.beg
 UIRoadRace* Race() { return UIMananger::Instance().GetUIPanle<UIRoadRace>(); }
 UIActTeam* Ranking() { return UIMananger::Instance().GetUIPanle<UIActTeam>(); }
 
-std::vector<Step> FirstRun(Driver* d, std::shared_ptr<int64_t> offset) {
+// The start both runs share: a level-40 player who has met both events founds the team, wins
+// its level through the level screen (the win panel reports the cleared triples), then reports
+// the other wins as the win panel does.
+std::vector<Step> FoundTeamAndWin(Driver* d, const char* teamName, const char* icon) {
   auto& seen = d->seen;
-  std::vector<Step> s = {
+  return {
       {"home", [] { return Settled(); }},
+      {"connected", [] { return ZoltData::Instance().IsConnectOk.load(); }},
       {"seed", [&seen] {
-         // A level-40 player who has met both events.
          testing::SeedEventPlayer(40);
          auto& act = ActivityService::Instance();
          act.SetIsUnlockBadgeAct(true);
@@ -170,17 +206,15 @@ std::vector<Step> FirstRun(Driver* d, std::shared_ptr<int64_t> offset) {
          act.SetIsUnlockRoad(true);
          act.SetIsGuideRoad(true);
          seen["uid"] = std::to_string(ZoltData::Instance().uid);
-         seen["ended_word"] = LangController::Convert("结束");
          return true;
        }},
-      {"connected", [] { return ZoltData::Instance().IsConnectOk.load(); }},
-      {"found a team", [] {
+      {"found a team", [teamName, icon] {
          static bool asked = false, done = false;
          if (!asked) {
            asked = true;
            Team t;
-           t.name = "<b>Rockets</b>";
-           t.icon = "4";
+           t.name = teamName;
+           t.icon = icon;
            TeamService::Instance().CreateTeam(t, [](const Team* made) {
              if (made) GameUserService::Instance().SetTeamId(made->tid);
              done = true;
@@ -188,17 +222,43 @@ std::vector<Step> FirstRun(Driver* d, std::shared_ptr<int64_t> offset) {
          }
          return done;
        }},
-      {"wins", [&seen] {
-         // Each won level reports its cleared triples, and the win drops the event caches.
+      {"to the level", [] { return Settled() && Tap(Panel("UIMainControl"), "LevelBtn"); }},
+      {"start", [] {
+         if (!On("UILevelTarget")) return false;
+         GlobalUtil::Seed(kDealSeed);
+         return Tap(Panel("UILevelTarget"), "StartBtn");
+       }},
+      {"play", [&seen] {
+         if (!On("UIGameWin")) {
+           testing::TapTowardTriple();
+           return false;
+         }
+         seen["level_clears"] = std::to_string(LevelFinishController::Instance().MatchClearNum);
+         return true;
+       }},
+      {"continue", [] { return Tap(Panel("UIGameWin"), "JixuBtn") || Tap(Panel("UIGameWin"), "ContinueBtn"); }},
+      {"home after the win", [] { return Settled(); }},
+      {"more wins", [] {
          static int sent = 0, answered = 0;
-         if (sent < kWins && sent == answered) {
+         if (sent < kWins - 1 && sent == answered) {
            ++sent;
            LevelService::Instance().GameWin(kCleared, [](bool) { ++answered; });
          }
-         if (answered < kWins) return false;
+         return answered == kWins - 1;
+       }},
+  };
+}
+
+std::vector<Step> FirstRun(Driver* d, std::shared_ptr<int64_t> offset) {
+  auto& seen = d->seen;
+  std::vector<Step> s = FoundTeamAndWin(d, "<b>Rockets</b>", "4");
+  Append(s, {
+      {"wins counted", [&seen] {
+         // The win dropped the event caches; the reported ones drop them here.
          BadgeService::Instance().ClearCache();
          RoadRaceService::Instance().ClearCache();
          HomeActController::Instance().RefreshHomeBtn();
+         seen["ended_word"] = LangController::Convert("结束");
          Record(seen, "won");
          return true;
        }},
@@ -247,7 +307,7 @@ std::vector<Step> FirstRun(Driver* d, std::shared_ptr<int64_t> offset) {
          return true;
        }},
       {"claim box 0", [] { return Tap(Find(Panel("UIRoadRace"), "BoxAnim"), "Box0"); }},
-  };
+  });
   Append(s, TakeReward("box 0 paid"));
   Append(s, {
       {"race again", [&seen] {
@@ -347,20 +407,23 @@ std::vector<Step> SecondRun(Driver* d) {
 TEST(TeamEventsFlow, BothEventsArePlayedToTheirEndRewardsThroughTheScreens) {
   Fixture f("brelm_team_events_flow_");
   auto offset = std::make_shared<int64_t>(0);
-  RunGame(f.dir.string(), f.backend.Endpoint(), [offset](Driver* d) { return FirstRun(d, offset); });
-  auto seen = ReadSeen((f.dir / "driver.txt").string());
-  for (auto& [k, v] : seen) std::printf("%s %s\n", k.c_str(), v.c_str());
-  ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"] << " under " << seen["stuck_peek"];
+  auto seen = f.Run("first", [offset](Driver* d) { return FirstRun(d, offset); });
+  ASSERT_EQ(Stuck(seen), "");
   const int64_t me = std::stoll(seen["uid"]);
   auto& ev = f.backend.TeamEventsFake();
 
+  // The level won through the screens reported what it cleared, like the other wins.
+  ASSERT_EQ(f.backend.CountOf("LevelService.GameWin"), static_cast<size_t>(kWins));
+  const int64_t cleared = f.Cleared();
+  EXPECT_GT(std::stoi(seen["level_clears"]), 0);
+  EXPECT_EQ(cleared, std::stoi(seen["level_clears"]) + (kWins - 1) * kCleared);
   // The wins counted: one badge and the cleared triples of fuel each; the screens agree.
   EXPECT_EQ(seen["won_team"], std::to_string(kTid));
   EXPECT_EQ(seen["badge_screen"], std::to_string(kWins));
-  EXPECT_EQ(seen["fuel_screen"], std::to_string(kWins * kCleared));
+  EXPECT_EQ(seen["fuel_screen"], std::to_string(cleared));
   EXPECT_EQ(ev.Badges(me), kWins);
-  EXPECT_EQ(ev.Fuel(me), kWins * kCleared);
-  EXPECT_GE(std::stoi(seen["road_total"]), kWins * kCleared + 160);
+  EXPECT_EQ(ev.Fuel(me), cleared);
+  EXPECT_GE(std::stoi(seen["road_total"]), cleared + 160);
   // Names and the team's name are shown as typed.
   EXPECT_EQ(seen["badge_row2_name"], "<i>Bo</i>");
   EXPECT_EQ(seen["team_row0_name"], "<b>Rockets</b>");
@@ -393,16 +456,14 @@ TEST(TeamEventsFlow, BothEventsArePlayedToTheirEndRewardsThroughTheScreens) {
 
   // A restart keeps everything: the counters, the team, no badge button, and a second close of
   // the race pays nothing.
-  const int64_t shift = ev.ClockOffset();
-  RunGame(f.dir.string(), f.backend.Endpoint(), [](Driver* d) { return SecondRun(d); }, [shift] {
+  const int64_t shift = f.backend.Events().ClockOffset();
+  auto again = f.Run("again", [](Driver* d) { return SecondRun(d); }, [shift] {
     DeviceClock::Override([shift] {
       using namespace std::chrono;
       return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + shift * 1000;
     });
   });
-  auto again = ReadSeen((f.dir / "driver.txt").string());
-  for (auto& [k, v] : again) std::printf("again %s %s\n", k.c_str(), v.c_str());
-  ASSERT_EQ(again.count("stuck"), 0u) << "stuck at " << again["stuck"] << " under " << again["stuck_peek"];
+  ASSERT_EQ(Stuck(again), "");
   EXPECT_EQ(again["restart_coin"], seen["all_coin"]);
   EXPECT_EQ(again["restart_shuffle"], seen["all_shuffle"]);
   EXPECT_EQ(again["restart_team"], std::to_string(kTid));
@@ -415,44 +476,15 @@ TEST(TeamEventsFlow, BothEventsArePlayedToTheirEndRewardsThroughTheScreens) {
 // The calm first start of the chaos run: a team, three wins.
 std::vector<Step> Prepare(Driver* d) {
   auto& seen = d->seen;
-  return {
-      {"home", [] { return Settled(); }},
-      {"connected", [] { return ZoltData::Instance().IsConnectOk.load(); }},
-      {"seed", [&seen] {
-         testing::SeedEventPlayer(40);
-         auto& act = ActivityService::Instance();
-         act.SetIsUnlockBadgeAct(true);
-         act.SetIsGuideBadgeAct(true);
-         act.SetIsUnlockRoad(true);
-         act.SetIsGuideRoad(true);
-         seen["uid"] = std::to_string(ZoltData::Instance().uid);
-         return true;
-       }},
-      {"found a team", [] {
-         static bool asked = false, done = false;
-         if (!asked) {
-           asked = true;
-           Team t;
-           t.name = "Rockets";
-           TeamService::Instance().CreateTeam(t, [](const Team* made) {
-             if (made) GameUserService::Instance().SetTeamId(made->tid);
-             done = true;
-           });
-         }
-         return done;
-       }},
-      {"wins", [&seen] {
-         static int sent = 0, answered = 0;
-         if (sent < kWins && sent == answered) {
-           ++sent;
-           LevelService::Instance().GameWin(kCleared, [](bool) { ++answered; });
-         }
-         if (answered < kWins) return false;
+  std::vector<Step> s = FoundTeamAndWin(d, "Rockets", "");
+  Append(s, {
+      {"ready", [&seen] {
          Record(seen, "ready");
          return true;
        }},
       {"pushes out", Frames(60)},
-  };
+  });
+  return s;
 }
 
 // A player tapping through both screens while replies are dropped and delayed: whatever is on
@@ -522,16 +554,13 @@ TEST(TeamEventsFlow, ChaosNeitherStrandsAPanelNorPaysARewardTwiceOrLosesOne) {
   auto& ev = f.backend.TeamEventsFake();
   ev.SetCounts(kMateA, 5, 400);  // with the player's wins the team passes 500 fuel
   ev.SetMate(kMateA, 0, 0);
-  RunGame(f.dir.string(), f.backend.Endpoint(), [](Driver* d) { return Prepare(d); });
-  auto ready = ReadSeen((f.dir / "driver.txt").string());
-  ASSERT_EQ(ready.count("stuck"), 0u) << "stuck at " << ready["stuck"] << " under " << ready["stuck_peek"];
+  auto ready = f.Run("ready", [](Driver* d) { return Prepare(d); });
+  ASSERT_EQ(Stuck(ready), "");
   const int64_t me = std::stoll(ready["uid"]);
-  ASSERT_EQ(ev.Fuel(me), kWins * kCleared);
+  ASSERT_EQ(ev.Fuel(me), f.Cleared());
 
   // The badge is over now, the race still runs with boxes 0 and 1 reached.
-  f.backend.SetSchedule(Json::array(
-      {Json{{"type", 3}, {"close", false}, {"endTime", EndText(-60)}, {"timeZone", "+08:00"}},
-       Json{{"type", 4}, {"close", false}, {"endTime", EndText(kRoadLeft)}, {"timeZone", "+08:00"}}}));
+  f.backend.SetSchedule(TeamSchedule(-60, kRoadLeft));
   const struct {
     const char* name;
     fakes::FakeBackend::Chaos chaos;
@@ -541,11 +570,9 @@ TEST(TeamEventsFlow, ChaosNeitherStrandsAPanelNorPaysARewardTwiceOrLosesOne) {
   for (const auto& phase : phases) {
     SCOPED_TRACE(phase.name);
     f.backend.SetChaos(phase.chaos);
-    RunGame(f.dir.string(), f.backend.Endpoint(), [](Driver* d) { return Chaos(d); },
-            [] { engine::Settings::Get().Set("backend.reply_timeout_seconds", 5); });
-    last = ReadSeen((f.dir / "driver.txt").string());
-    for (auto& [k, v] : last) std::printf("%s %s %s\n", phase.name, k.c_str(), v.c_str());
-    ASSERT_EQ(last.count("stuck"), 0u) << "stuck at " << last["stuck"] << " under " << last["stuck_peek"];
+    last = f.Run(phase.name, [](Driver* d) { return Chaos(d); },
+                 [] { engine::Settings::Get().Set("backend.reply_timeout_seconds", 5); });
+    ASSERT_EQ(Stuck(last), "");
     // Never a blocker up for longer than a claim's reply can take (five seconds of game time).
     EXPECT_LT(std::stoi(last["longest_block"]), 60 * 8);
   }

@@ -15,6 +15,7 @@
 #include "src/events/RoadRaceController.h"
 #include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
+#include "tests/fakes/fake_events.h"
 #include "tests/src/events/events_fixture.h"
 
 namespace brelm::testing {
@@ -102,13 +103,15 @@ class TeamEventRules : public EventsTest {
 
   void SetUp() override {
     EventsTest::SetUp();
-    Events().FreezeClockAt(kNow);
+    Schedule().SetClock([] { return kNow; });
     RewardController::Instance().ClearRewardList();
     BadgeController::Instance().RankReward.reset();
     BadgeController::Instance().BoxReward.reset();
     RoadRaceController::Instance().BoxReward.reset();
   }
   fakes::TeamEvents& Events() { return backend_->TeamEventsFake(); }
+  // The service's schedule and clock, shared by every event.
+  fakes::FakeEvents& Schedule() { return backend_->Events(); }
 
   // The player in a team of three with the given counts, the events with `left` seconds to go.
   void TeamOfThree(int64_t left, int32_t myBadges, int32_t myFuel) {
@@ -364,10 +367,10 @@ TEST_F(TeamEventRules, ServerCountsWinsOnlyWhileRunningAndMatesMoveWithItsClock)
   win(20);
   EXPECT_EQ(Events().Badges(kMe), 1);
   EXPECT_EQ(Events().Fuel(kMe), 20);
-  Events().AdvanceClock(1800);
+  Schedule().AdvanceClock(1800);
   EXPECT_EQ(Events().Badges(11), 4 + 3);
   EXPECT_EQ(Events().Fuel(11), 200 + 60);
-  Events().AdvanceClock(7200);  // past the end: the mate stops at the end, wins no longer count
+  Schedule().AdvanceClock(7200);  // past the end: the mate stops at the end, wins no longer count
   EXPECT_EQ(Events().Fuel(11), 200 + 120);
   win(20);
   EXPECT_EQ(Events().Badges(kMe), 1);

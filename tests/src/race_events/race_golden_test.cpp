@@ -1,5 +1,6 @@
-// The trophy cup's ranking, the flying race and the plant in Chinese, English and Arabic, against
-// reviewed images, each drawn against the fake data service with its clock standing still.
+// The trophy cup's ranking, the flying race and the plant in Chinese, English and Arabic, and the
+// end card each opens over the home screen once it is over, against reviewed images, each drawn
+// against the fake data service with its clock standing still.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -42,6 +42,9 @@ void UIActTeamDetails::RefreshTime() {
     return;
   }
   if (TimeText) TimeText->SetText(LangController::Convert("结束"));
+  // The description stays what the card says about the event; a card first opened after the
+  // end would otherwise keep its template's untranslated text.
+  if (DescribeText) DescribeText->SetText(LangController::Convert(Describe()));
   label("结束");
 }
 
