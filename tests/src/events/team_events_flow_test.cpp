@@ -1,9 +1,10 @@
 // The team badge and the road race through the real screens, headless on the virtual clock,
 // against the fake data service: the player founds a team the service fills with two mates,
-// wins a level through the level screen and reports two more, opens both screens from the home strip, claims a road box, sees each event end
-// when the service's clock moves past it, takes the end pop-up over the home screen, claims the
-// end rewards, finds a second claim paying nothing, and a restart keeping everything. A second
-// run does the same claims with the service dropping and delaying replies.
+// wins a level through the level screen and reports two more, opens both screens from the home
+// strip, claims a road box, sees each event end when the service's clock moves past it, takes the
+// end pop-up over the home screen, claims the end rewards, finds a second claim paying nothing,
+// and a restart keeping everything. A second run does the same claims with the service dropping
+// and delaying replies.
 #include <gtest/gtest.h>
 
 #include <chrono>
