@@ -28,7 +28,7 @@ const std::vector<std::string> kIcons = {"cn", "us", "de", "fr", "br", "jp", "eg
 }  // namespace
 
 FakeEvents::FakeEvents() : names_(kNames) {
-  epoch_ = Now();
+  epoch_ = NowLocked();
   schedule_ = Json::array();
   // Five events open for a week.
   for (int type = 1; type <= 5; ++type)
@@ -39,11 +39,16 @@ FakeEvents::FakeEvents() : names_(kNames) {
 void FakeEvents::SetClock(std::function<int64_t()> now) {
   std::lock_guard lock(mutex_);
   clock_ = std::move(now);
-  epoch_ = Now();
+  epoch_ = NowLocked();
+}
+
+int64_t FakeEvents::NowLocked() const {
+  return (clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr))) + offset_.load();
 }
 
 int64_t FakeEvents::Now() const {
-  return (clock_ ? clock_() : static_cast<int64_t>(std::time(nullptr))) + offset_.load();
+  std::lock_guard lock(mutex_);
+  return NowLocked();
 }
 
 void FakeEvents::AdvanceClock(int64_t seconds) { offset_ += seconds; }
@@ -63,7 +68,7 @@ Json& FakeEvents::EntryRef(int type) {
   if (!schedule_.is_array()) schedule_ = Json::array();
   for (Json& e : schedule_)
     if (IntOf(e, "type", 0) == type) return e;
-  schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalTimeText(Now() + kWeek)},
+  schedule_.push_back(Json{{"type", type}, {"close", false}, {"endTime", LocalTimeText(NowLocked() + kWeek)},
                            {"timeZone", "+08:00"}});
   return schedule_.back();
 }
@@ -106,7 +111,7 @@ FakeEvents::Json FakeEvents::Schedule() const {
 bool FakeEvents::Running(int type) const {
   std::lock_guard lock(mutex_);
   Json e = EntryOf(type);
-  return e.is_object() && !e.value("close", false) && EndSeconds(e) > Now();
+  return e.is_object() && !e.value("close", false) && EndSeconds(e) > NowLocked();
 }
 
 std::optional<int64_t> FakeEvents::EndOf(int type) const {
@@ -186,7 +191,7 @@ void FakeEvents::SetRaceSteps(int64_t uid, int32_t steps) {
   Player& p = P(uid);
   if (!p.race) p.race = NewRace(uid, p);
   p.race->own = steps;
-  if (steps >= kRaceSteps && p.race->own_reached == 0) p.race->own_reached = Now();
+  if (steps >= kRaceSteps && p.race->own_reached == 0) p.race->own_reached = NowLocked();
 }
 
 int32_t FakeEvents::Cups(int64_t uid) const {
@@ -242,7 +247,7 @@ std::set<int> FakeEvents::PlantBoxes(int64_t uid) const {
 // ---- the cup: rivals gain a cup every few minutes until the cup ends ----
 
 int32_t FakeEvents::RivalCups(int i) const {
-  int64_t until = Now();
+  int64_t until = NowLocked();
   Json e = EntryOf(kCupType);
   if (e.is_object()) until = std::min(until, EndSeconds(e));
   const int64_t pace = 240 + (i * 97) % 900;  // seconds a cup
@@ -265,7 +270,7 @@ std::vector<std::pair<int64_t, int32_t>> FakeEvents::CupTable(int64_t uid) const
 FakeEvents::Race FakeEvents::NewRace(int64_t uid, const Player& p) {
   Race r;
   r.id = next_race_++;
-  r.start = Now();
+  r.start = NowLocked();
   r.racers.push_back({uid, p.name, p.icon, 0});
   for (int k = 0; k < kRacers - 1; ++k) {
     const int n = static_cast<int>((r.id * 3 + k) % names_.size());
@@ -288,7 +293,7 @@ void FakeEvents::Settle(Race& r) const {
   int64_t first = r.own >= kRaceSteps ? r.own_reached : INT64_MAX;
   for (size_t i = 1; i < r.racers.size(); ++i)
     first = std::min(first, r.start + (kRaceSteps - r.racers[i].head) * r.racers[i].pace);
-  if (first <= Now()) r.ended = first;
+  if (first <= NowLocked()) r.ended = first;
 }
 
 int FakeEvents::Winner(const Race& r) const {
@@ -321,14 +326,14 @@ std::optional<Reply> FakeEvents::Rule(int64_t uid, const std::string& cmd, const
   Player& me = P(uid);
   auto running = [this](int type) {
     Json e = EntryOf(type);
-    return e.is_object() && !e.value("close", false) && EndSeconds(e) > Now();
+    return e.is_object() && !e.value("close", false) && EndSeconds(e) > NowLocked();
   };
 
   if (cmd == "ActiveStateService.Query") return Ok(schedule_);
   if (cmd == "FakeServer.AdvanceClock") {
     if (!clock_command_) return Fail(404, "unknown command " + cmd);
     offset_ += IntOf(param, "seconds", 0);
-    return Ok(Json{{"now", Now()}});
+    return Ok(Json{{"now", NowLocked()}});
   }
 
   if (cmd == "LevelService.GameWin") {
@@ -340,7 +345,7 @@ std::optional<Reply> FakeEvents::Rule(int64_t uid, const std::string& cmd, const
       if (!me.race) me.race = NewRace(uid, me);
       Settle(*me.race);
       if (!me.race->ended && !me.race->claimed && me.race->own < kRaceSteps) {
-        if (++me.race->own >= kRaceSteps) me.race->own_reached = Now();
+        if (++me.race->own >= kRaceSteps) me.race->own_reached = NowLocked();
         Settle(*me.race);
       }
     }
@@ -393,7 +398,7 @@ std::optional<Reply> FakeEvents::Rule(int64_t uid, const std::string& cmd, const
     }
     Race& r = *me.race;
     Settle(r);
-    const int64_t at = r.ended ? *r.ended : Now();
+    const int64_t at = r.ended ? *r.ended : NowLocked();
     r.racers[0].name = me.name;
     r.racers[0].icon = me.icon;
     for (size_t i = 0; i < r.racers.size(); ++i)

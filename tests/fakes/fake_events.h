@@ -136,6 +136,8 @@ class FakeEvents {
     std::string icon;
   };
 
+  // The clock, with mutex_ held.
+  int64_t NowLocked() const;
   Json EntryOf(int type) const;
   Json& EntryRef(int type);
   int64_t EndSeconds(const Json& entry) const;
