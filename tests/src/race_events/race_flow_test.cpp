@@ -29,6 +29,7 @@
 #include "src/events/BrelmPlantController.h"
 #include "src/events/FlyController.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/TrophyController.h"
 #include "src/level/LevelFinishController.h"
 #include "src/shop/RewardController.h"
@@ -71,6 +72,8 @@ void TieClock(FlowDriver* d, double* base) {
   };
 }
 void BeforeBoot() {
+  // These screens are not about the new player's tutorial: none runs over them.
+  engine::Settings::Get().Set("guide.enabled", false);
   Clock()->ms = (kStart + Clock()->shift.load()) * 1000;
   DeviceClock::Override([] { return Clock()->ms.load(); });
 }
@@ -374,6 +377,18 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   fs::remove_all(dir);
 }
 
+// Taps the reward pop-up away or closes whichever event screen is on top; false when none is.
+bool LeaveScreens() {
+  if (TapReward()) return true;
+  for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart", "UIActFlyStart",
+                             "UIBrelmPlantStart"})
+    if (On(screen)) {
+      Tap(Panel(screen), "CloseBtn");
+      return true;
+    }
+  return false;
+}
+
 // One pass over the three screens: whatever is on top is handled, else the next strip button is
 // tapped. Answers true when a round of `rounds` passes is done.
 std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen) {
@@ -417,10 +432,10 @@ std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen
   };
 }
 
-// Off until the lost claim is found: in about half the runs the service counted claims worth 500
-// coins and the game paid 200. The likely path is a claim whose reply goes with a dropped
-// connection: the service has counted it, the game is answered "not connected" and pays nothing.
-TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
+// Replies come late (later than the game waits, on a clock that runs ahead of the service's) or
+// go with a dropped connection: a claim the service counted is then settled once the game
+// reaches it again, so the coins still move by exactly what the service granted.
+TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
   Clock()->shift = 0;
   Clock()->calm = 0;
@@ -483,24 +498,25 @@ TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimO
          }},
         // With the service behaving, every screen comes back to the home screen or an end card.
         {"settle", [&seen] {
-           if (TapReward()) return false;
-           for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart",
-                                      "UIActFlyStart", "UIBrelmPlantStart"})
-             if (On(screen)) {
-               Tap(Panel(screen), "CloseBtn");
-               return false;
-             }
-           if (!Settled()) return false;
+           if (LeaveScreens() || !Settled()) return false;
            seen["blocker"] = Panel("UINull") ? "1" : "0";
            seen["wait"] = Panel("UIWait") ? "1" : "0";
            return true;
          }},
-        // Every reply still on its way (late ones from before the calm) is in and handled.
+        // Every reply still on its way (late ones from before the calm) is in and handled, and
+        // every claim whose answer was lost is settled (its reward shown over the home screen).
         {"replies in", [] { return ZoltData::Instance().PendingCount() == 0; }},
         {"handled", After(120)},
         {"read", [&seen] {
-           if (!Settled() || ZoltData::Instance().PendingCount() != 0) return false;
+           // A settled claim's reward, or an end card the strip brought up meanwhile.
+           if (LeaveScreens()) return false;
+           seen["read_waiting"] = std::to_string(ServerClaimSettle::Instance().Waiting()) + " over " +
+                                  UIMananger::Instance().GetPeekUIPanel() + " pending " +
+                                  std::to_string(ZoltData::Instance().PendingCount());
+           if (!Settled() || ZoltData::Instance().PendingCount() != 0 || ServerClaimSettle::Instance().Waiting() != 0)
+             return false;
            Record(seen, "end");
+           seen["game_seconds"] = std::to_string(static_cast<int>(engine::Loop::Get().clock().Now()));
            return true;
          }},
     };
@@ -508,7 +524,7 @@ TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimO
     BeforeBoot();
     // A reply lost with its connection is given up after five seconds, not thirty.
     engine::Settings::Get().Set("backend.reply_timeout_seconds", 5);
-  });
+  }, /*minutes=*/15);
   stop = true;
   calm.join();
   auto seen = ReadSeen(dir / "driver.txt");
