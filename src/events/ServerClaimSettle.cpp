@@ -6,6 +6,7 @@
 #include "src/data/service/ServerClaimService.h"
 #include "src/events/BrelmPlantController.h"
 #include "src/events/FlyController.h"
+#include "src/events/RoadRaceController.h"
 #include "src/events/TrophyController.h"
 
 namespace brelm {
@@ -108,6 +109,9 @@ void ServerClaimSettle::SettleOne(const ServerClaim& claim) {
       return;
     case FlyController::kType:
       FlyController::Instance().SettleLost(claim, done);
+      return;
+    case RoadRaceController::kType:
+      RoadRaceController::Instance().SettleLost(claim, done);
       return;
     case BrelmPlantController::kType:
       BrelmPlantController::Instance().SettleLost(claim, done);

@@ -190,12 +190,16 @@ int32_t TeamEvents::FuelLocked(int64_t uid, const Json& schedule) const {
 std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, const Json& p,
                                          std::map<int64_t, Json>& users,
                                          std::map<int64_t, Json>& teams, const Json& schedule) {
+  bool lose = false;
   {
     std::lock_guard lock(mutex_);
     schedule_ = schedule;
     auto f = faults_.find(cmd);
     if (f != faults_.end()) {
       switch (f->second) {
+        case Fault::LoseReply:
+          lose = true;
+          break;
         case Fault::Error:
           return Refuse(500, "scripted error");
         case Fault::Drop:
@@ -206,6 +210,19 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
           break;
       }
     }
+  }
+  if (lose) {
+    {
+      std::lock_guard lock(mutex_);
+      faults_.erase(cmd);
+    }
+    std::optional<Answer> counted = Handle(uid, cmd, p, users, teams, schedule);
+    {
+      std::lock_guard lock(mutex_);
+      faults_[cmd] = Fault::LoseReply;
+    }
+    if (!counted) return counted;
+    return Answer{0, "", "", false, true};
   }
   if (cmd == "FakeServer.AdvanceClock") {
     std::lock_guard lock(mutex_);

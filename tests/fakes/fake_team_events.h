@@ -26,7 +26,8 @@ class TeamEvents {
   static constexpr int kRoadType = 4;
   static constexpr int32_t kRoadBoxes[3] = {250, 500, 800};
 
-  enum class Fault { None, Error, Drop, Silent };
+  // LoseReply: the rule runs (a claim counts), then the connection drops before the answer.
+  enum class Fault { None, Error, Drop, Silent, LoseReply };
 
   // What the hook answers for a command; none lets the other rules answer.
   struct Answer {

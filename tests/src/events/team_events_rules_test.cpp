@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "src/events/BadgeController.h"
 #include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
 #include "src/events/RoadRaceController.h"
 #include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
@@ -291,6 +292,55 @@ TEST_F(TeamEventRules, RoadBoxesClaimOnceEachAndCloseClaimsTheRest) {
   ctl.OnClickReward();
   Settle(ctl);
   EXPECT_EQ(GameUserService::Instance().Coin(), coins + box0 + ctl.BoxItems(1)[0].PropsNum);
+}
+
+// The service counts a box and the connection goes before its answer: nothing is paid then;
+// after a restart from the stored data the home strip settles it once, and a second claim, or
+// a second settle, pays nothing more.
+TEST_F(TeamEventRules, RoadClaimsWhoseAnswerIsLostArePaidOnceAfterTheReconnect) {
+  TeamOfThree(600, 0, 300);  // team fuel 600: boxes 0 and 1 reached
+  auto& ctl = RoadRaceController::Instance();
+  bool loaded = false, got = false;
+  ctl.GetData([&] { loaded = true; });
+  RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+  ASSERT_TRUE(RunUntil([&] { return loaded && got; }));
+  const struct {
+    const char* cmd;
+    std::function<void()> claim;
+    int box;  // the box it takes (the close takes box 1, the one still open)
+  } cases[] = {
+      {"RoadRaceService.Receive", [&] { ctl.OnClickBox(0); }, 0},
+      {"RoadRaceService.ReceiveAll", [&] { ctl.OnClickReward(); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    const int coins = GameUserService::Instance().Coin(), paid = ctl.BoxItems(c.box)[0].PropsNum;
+    Events().SetFault(c.cmd, fakes::TeamEvents::Fault::LoseReply);
+    got = false;
+    RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+    ASSERT_TRUE(RunUntil([&] { return got; }));
+    c.claim();
+    ASSERT_TRUE(RunUntil([&] { return Events().RoadClaimed(kMe).count(c.box) == 1; }));
+    Settle(ctl);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins);
+    EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+    Events().SetFault(c.cmd, fakes::TeamEvents::Fault::None);
+    ServerClaimService::Instance().Unload();
+    ServerClaimSettle::Instance().Reset();
+    HomeActController::Instance().RefreshHomeBtn();
+    ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+    Advance(0.3);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins + paid);
+    got = false;
+    RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+    ASSERT_TRUE(RunUntil([&] { return got; }));
+    c.claim();
+    Settle(ctl);
+    HomeActController::Instance().RefreshHomeBtn();
+    Advance(0.3);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins + paid);
+  }
+  EXPECT_EQ(Events().RoadClaimed(kMe), (std::set<int>{0, 1}));
 }
 
 TEST_F(TeamEventRules, RoadCloseClaimLoadsTheTableFirst) {
