@@ -4,6 +4,7 @@
 #include "src/app/DebugUtil.h"
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/ServerClaimService.h"
+#include "src/events/BadgeController.h"
 #include "src/events/BrelmPlantController.h"
 #include "src/events/FlyController.h"
 #include "src/events/RoadRaceController.h"
@@ -109,6 +110,9 @@ void ServerClaimSettle::SettleOne(const ServerClaim& claim) {
       return;
     case FlyController::kType:
       FlyController::Instance().SettleLost(claim, done);
+      return;
+    case BadgeController::kType:
+      BadgeController::Instance().SettleLost(claim, done);
       return;
     case RoadRaceController::kType:
       RoadRaceController::Instance().SettleLost(claim, done);

@@ -289,7 +289,11 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
   if (cmd == "BadgeService.Receive") {
     if (!EndOf(schedule, kBadgeType)) return Refuse(404, "no badge event");
     if (badgeOn) return Refuse(403, "the event is still running");
-    if (badge_claimed_.count(uid)) return Refuse(409, "already received");
+    if (badge_claimed_.count(uid)) {
+      Answer taken = Refuse(409, "already received");
+      if (auto r = badge_ranks_.find(uid); r != badge_ranks_.end()) taken.data = r->second.dump();
+      return taken;
+    }
     if (tid == 0) return Ok(Json::object());
     badge_claimed_.insert(uid);
     const auto mates = byCount(Members(users, tid), true);
@@ -301,6 +305,7 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
     for (auto& [other, t] : teams)
       if (other != tid && teamBadge(other) > mine) ++teamRank;
     ranks["teamRank"] = teamRank;
+    badge_ranks_[uid] = ranks;
     return Ok(ranks);
   }
 

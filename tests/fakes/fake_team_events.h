@@ -85,6 +85,8 @@ class TeamEvents {
   std::map<int64_t, Mate> mates_;
   std::map<int64_t, int32_t> badges_, fuel_;
   std::set<int64_t> badge_claimed_;
+  // The ranks each badge claim paid: a second claim's refusal carries them.
+  std::map<int64_t, Json> badge_ranks_;
   std::map<int64_t, std::set<int>> road_claimed_;
   // The last schedule seen, so the counters asked from a test grow as the server's do.
   Json schedule_ = Json::array();

@@ -161,6 +161,38 @@ TEST_F(TeamEventRules, BadgeEndClaimPaysOnceAfterTheEnd) {
   EXPECT_EQ(BagService::Instance().GetPropsNum(kHammer), hammers);
 }
 
+// The badge's end claim counted, its answer lost with the connection: after a restart from the
+// stored data the home strip asks again, the refusal names the ranks taken, and they are paid
+// once; a second claim and a second settle pay nothing more.
+TEST_F(TeamEventRules, ABadgeClaimWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
+  TeamOfThree(-10, 3, 0);  // ranks: Ann 4, Me 3, Bob 2; our 9 beats the Ants' 5
+  auto& ctl = BadgeController::Instance();
+  const int coins = GameUserService::Instance().Coin();
+  Events().SetFault("BadgeService.Receive", fakes::TeamEvents::Fault::LoseReply);
+  ctl.CloseUI(false);
+  ASSERT_TRUE(RunUntil([&] { return Events().BadgeClaimed(kMe); }));
+  Settle(ctl);
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins);
+  EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+  Events().SetFault("BadgeService.Receive", fakes::TeamEvents::Fault::None);
+  ServerClaimService::Instance().Unload();
+  ServerClaimSettle::Instance().Reset();
+  HomeActController::Instance().RefreshHomeBtn();
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  Advance(0.3);
+  ASSERT_TRUE(ctl.BoxReward && ctl.RankReward);
+  int wantCoins = (*ctl.RankReward)[0].PropsClass->front().PropsId == kCoin
+                      ? (*ctl.RankReward)[0].PropsClass->front().PropsNum
+                      : 0;
+  for (const auto& p : *(*ctl.BoxReward)[1].PropsClass) wantCoins += p.PropsId == kCoin ? p.PropsNum : 0;
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins + wantCoins);
+  ctl.CloseUI(false);
+  Settle(ctl);
+  HomeActController::Instance().RefreshHomeBtn();
+  Advance(0.3);
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins + wantCoins);
+}
+
 TEST_F(TeamEventRules, BadgeClaimWhileRunningIsRefusedAndTwoTapsSendOneClaim) {
   TeamOfThree(600, 3, 0);
   auto& ctl = BadgeController::Instance();
@@ -452,6 +484,9 @@ TEST_F(TeamEventRules, FaultsPerCommandAnswerAsTheClientExpects) {
 
   Events().SetFault("BadgeService.Receive", Fault::None);
   ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().IsConnectOk.load(); }, std::chrono::seconds(5)));
+  // The dropped claim had no answer: the own entry is asked first, and says it never counted.
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins);
   ctl.CloseUI(false);
   Settle(ctl);
   EXPECT_GT(GameUserService::Instance().Coin(), coins);
