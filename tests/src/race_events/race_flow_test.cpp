@@ -516,7 +516,6 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
            if (!Settled() || ZoltData::Instance().PendingCount() != 0 || ServerClaimSettle::Instance().Waiting() != 0)
              return false;
            Record(seen, "end");
-           seen["game_seconds"] = std::to_string(static_cast<int>(engine::Loop::Get().clock().Now()));
            return true;
          }},
     };
