@@ -17,6 +17,8 @@
 #include "src/Script/UIScript/events/UIActFly.h"
 #include "src/Script/UIScript/events/UIBrelmPlant.h"
 #include "src/Script/UIScript/events/UITrophy.h"
+#include "src/Script/UIScript/level/UIGameWin.h"
+#include "src/app/GlobalUtil.h"
 #include "src/app/DeviceClock.h"
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/ActivityService.h"
@@ -37,6 +39,7 @@
 #include "tests/fakes/fake_events.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/events/flow_driver.h"
+#include "tests/src/levelscreens/level_taps.h"
 
 namespace brelm {
 namespace {
@@ -119,6 +122,40 @@ void WinLevel() {
   BrelmPlantService::Instance().ClearCache();
 }
 
+// The first level played through the level screen from the home screen's level button to the
+// win panel and back home: its won level reaches the service as the win panel sends it. The
+// deal is seeded, so the run gives one answer. The player is put back at `lv` afterwards.
+std::vector<Step> PlayALevel(std::map<std::string, std::string>& seen, int32_t lv) {
+  return {
+      {"to level 1", [] {
+         GameUserService::Instance().SetLv(1);
+         return testing::TapWhenReady("LevelBtn", "UIMainControl");
+       }},
+      {"start", [] {
+         GlobalUtil::Seed(101);
+         return testing::TapWhenReady("StartBtn", "UILevelTarget");
+       }},
+      {"play to the win", [&seen] {
+         if (UIMananger::Instance().GetPeekUIPanel() != UIGameWin::kName) {
+           testing::TapTowardTriple();
+           return false;
+         }
+         seen["level_clears"] = std::to_string(LevelFinishController::Instance().MatchClearNum);
+         return true;
+       }},
+      {"continue", [] {
+         return testing::TapWhenReady("JixuBtn", UIGameWin::kName) ||
+                testing::TapWhenReady("ContinueBtn", UIGameWin::kName);
+       }},
+      {"home again", [&seen, lv] {
+         if (UIMananger::Instance().GetActive<UIGameWin>() || !Settled()) return false;
+         seen["level_won"] = std::to_string(GameUserService::Instance().Lv());
+         GameUserService::Instance().SetLv(lv);
+         return true;
+       }},
+  };
+}
+
 bool Shown(const char* button) {
   GameObject* o = GameObjectSp::FindGameObject(Panel("UIMainControl"), button);
   return o && o->activeInHierarchy();
@@ -154,14 +191,18 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
     TieClock(d, &base);
     auto& seen = d->seen;
-    auto wins = std::make_shared<int>(0);
-    return std::vector<Step>{
+    auto wins = std::make_shared<int>(1);
+    std::vector<Step> steps{
         {"home", [] { return Settled(); }},
         {"seed", [] { return SeedPlayer(); }},
         {"who", [&seen] {
            seen["uid"] = std::to_string(GameUserService::Instance().Uid());
            return true;
          }},
+    };
+    // One win played for real, two more as the win panel reports them.
+    for (Step& s : PlayALevel(seen, 30)) steps.push_back(s);
+    std::vector<Step> rest{
         {"wins", [wins] {
            if (*wins >= 3) return true;
            ++*wins;
@@ -308,6 +349,8 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
          }},
         {"pushes out", After(90)},
     };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
   }, BeforeBoot);
   auto seen = ReadSeen(dir / "driver.txt");
   for (auto& [k, v] : seen) std::printf("%s %s\n", k.c_str(), v.c_str());
@@ -320,8 +363,11 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   EXPECT_EQ(ev.Cups(uid), 3);
   EXPECT_EQ(seen["screen_cups"], "3");
   EXPECT_EQ(seen["row_cups"], "3");
+  EXPECT_EQ(seen["level_won"], "2") << "level 1 won through the level screen";
+  ASSERT_FALSE(seen["level_clears"].empty());
+  EXPECT_GT(std::stoi(seen["level_clears"]), 0);
   EXPECT_EQ(seen["screen_water"], std::to_string(ev.Water(uid)));
-  EXPECT_EQ(ev.Water(uid), 480 + 3 * 20);
+  EXPECT_EQ(ev.Water(uid), 480 + std::stoi(seen["level_clears"]) + 2 * 20);
   // The race: 14 steps before, one win took the player to 15 and the win paid its reward.
   EXPECT_EQ(seen["screen_steps"], "15");
   EXPECT_EQ(ev.RacesWon(uid), 1);
