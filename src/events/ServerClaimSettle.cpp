@@ -9,6 +9,7 @@
 #include "src/events/FlyController.h"
 #include "src/events/RoadRaceController.h"
 #include "src/events/TrophyController.h"
+#include "src/team/FreeEneController.h"
 
 namespace brelm {
 
@@ -119,6 +120,9 @@ void ServerClaimSettle::SettleOne(const ServerClaim& claim) {
       return;
     case BrelmPlantController::kType:
       BrelmPlantController::Instance().SettleLost(claim, done);
+      return;
+    case FreeEneController::kClaimType:
+      FreeEneController::Instance().SettleLost(claim, done);
       return;
     default:
       DebugUtil::LogError("ServerClaimSettle: a stored claim of unknown event " +

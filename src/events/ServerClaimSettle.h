@@ -29,6 +29,7 @@ class ServerClaimSettle : public Singleton<ServerClaimSettle> {
   // Keys of what a claim pays.
   static std::string Key(int32_t type, const std::string& window, int32_t box = -1);
   static std::string RaceKey(int64_t race);
+  static std::string GiftKey(int64_t gift) { return "gift " + std::to_string(gift); }
 
   // Stores `claim` before it is sent; answers its id.
   int64_t Begin(ServerClaim claim);

@@ -1,5 +1,5 @@
 #pragma once
-// Claims of the server-held events whose answer never came (the connection went, or the answer
+// Claims of the server-held events (and of team mates' energy gifts) whose answer never came (the connection went, or the answer
 // came too late), kept until the back end's state says what they took; and what the game has
 // paid of those events, so that nothing is paid twice, also after a restart.
 #include <cstdint>
@@ -17,10 +17,12 @@ struct ServerClaim {
   std::vector<int32_t> boxes;  // the boxes the claim may have taken (plant, road race)
   int64_t race = 0;            // the race it claimed (flying race)
   bool won = false;            // the player's plane won that race
+  int64_t gift = 0;            // the free-energy gift claimed
   int32_t tries = 0;           // settling attempts that got no answer
 
   BRELM_JSON_FIELDS(ServerClaim, BRELM_FIELD(id), BRELM_FIELD(type), BRELM_FIELD(window),
-                    BRELM_FIELD(boxes), BRELM_FIELD(race), BRELM_FIELD(won), BRELM_FIELD(tries))
+                    BRELM_FIELD(boxes), BRELM_FIELD(race), BRELM_FIELD(won), BRELM_FIELD(gift),
+                    BRELM_FIELD(tries))
 };
 
 struct ServerClaims {

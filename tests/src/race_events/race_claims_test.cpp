@@ -18,6 +18,7 @@
 #include "src/events/ServerClaimSettle.h"
 #include "src/events/TrophyController.h"
 #include "src/shop/RewardController.h"
+#include "src/team/FreeEneController.h"
 #include "tests/fakes/fake_events.h"
 #include "tests/src/events/events_fixture.h"
 
@@ -263,6 +264,33 @@ TEST_F(RaceClaims, ARaceWinWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
   };
   LoseThenSettle("FlyingService.Receive", claim, [this] { return Events().RacesWon(kUid) == 1; }, 300);
   EXPECT_EQ(Events().RacesWon(kUid), 1);
+}
+
+// A team mate's energy gift taken by the service, its answer lost: the gift's energy comes once
+// the list, asked again, no longer holds it; a second claim and a second settle give nothing.
+TEST_F(RaceClaims, AGiftClaimWhoseAnswerIsLostGrantsItsEnergyOnceAfterTheReconnect) {
+  backend_->AddGift(fakes::FakeBackend::Json{{"id", 71}, {"uid", kUid}, {"teamId", 9}, {"sendName", "Emma"}, {"state", false}});
+  auto& user = GameUserService::Instance();
+  user.SetEnergy(1, "test");
+  backend_->SetLoseReply("FreeEnergyService.receiveEnergy", true);
+  std::optional<bool> first;
+  FreeEneController::Instance().ClaimGift(71, [&](bool ok) { first = ok; });
+  ASSERT_TRUE(RunUntil([&] { return first.has_value(); }));
+  EXPECT_FALSE(*first);
+  EXPECT_EQ(user.Energy(), 1);
+  backend_->SetLoseReply("FreeEnergyService.receiveEnergy", false);
+  ServerClaimService::Instance().Unload();
+  ServerClaimSettle::Instance().Reset();
+  HomeActController::Instance().RefreshHomeBtn();
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  EXPECT_EQ(user.Energy(), 2);
+  std::optional<bool> second;
+  FreeEneController::Instance().ClaimGift(71, [&](bool ok) { second = ok; });
+  ASSERT_TRUE(RunUntil([&] { return second.has_value(); }));
+  EXPECT_FALSE(*second) << "taken already";
+  HomeActController::Instance().RefreshHomeBtn();
+  Quiet();
+  EXPECT_EQ(user.Energy(), 2);
 }
 
 TEST_F(RaceClaims, WinsCountOnlyForEventsThatRun) {
