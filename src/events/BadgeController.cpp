@@ -14,6 +14,8 @@
 #include "src/events/EventReward.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
+#include "src/events/ServerEventReward.h"
 #include "src/home/HomeController.h"
 #include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
@@ -123,14 +125,29 @@ void BadgeController::CloseUI(bool IsMemberReward) {
   (void)IsMemberReward;
   // One claim at a time: a second tap while the first is out sends nothing.
   if (claiming_) return;
+  if (ServerClaimSettle::Instance().Holding(kType)) {
+    UIMananger::Instance().HideByName(kTeamPanel);
+    return;
+  }
   claiming_ = true;
   // The tables first: a claim the server marks done must find its rewards here.
   GetData(
       [this] {
-        BadgeService::Instance().Receive([this](const std::map<std::string, int32_t>& ranks) {
-          claiming_ = false;
-          BadgeService::Instance().ClearCache();
-          GrantEndReward(ranks);
+        ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+          const std::string window = ServerClaimSettle::Window(a);
+          ServerClaim claim;
+          claim.type = kType;
+          claim.window = window;
+          const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+          auto lost = std::make_shared<bool>(false);
+          BadgeService::Instance().Receive(
+              [this, id, lost, window](const std::map<std::string, int32_t>& ranks) {
+                claiming_ = false;
+                ServerClaimSettle::Instance().Answered(id, *lost);
+                BadgeService::Instance().ClearCache();
+                GrantEndReward(ranks, window);
+              },
+              [lost] { *lost = true; });
         });
       },
       [this] {
@@ -141,13 +158,16 @@ void BadgeController::CloseUI(bool IsMemberReward) {
       });
 }
 
-void BadgeController::GrantEndReward(const std::map<std::string, int32_t>& ranks) {
+void BadgeController::GrantEndReward(const std::map<std::string, int32_t>& ranks,
+                                     const std::string& window) {
   auto& rewards = RewardController::Instance();
   rewards.ClearRewardList();
   const int32_t userRank = RankOf(ranks, "userRank");
   if (userRank >= 0) DebugUtil::LogError("CloseUI MemberRanking:" + std::to_string(userRank));
-  const auto items = EndRewardItems(ranks, BoxReward ? *BoxReward : std::vector<GeneralRewardCnf>{},
-                                    RankReward ? *RankReward : std::vector<GeneralRewardCnf>{});
+  auto items = EndRewardItems(ranks, BoxReward ? *BoxReward : std::vector<GeneralRewardCnf>{},
+                              RankReward ? *RankReward : std::vector<GeneralRewardCnf>{});
+  if (!items.empty() && !ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, window)))
+    items.clear();
   EventReward::GrantAll(items, kCoinReason);
   auto& ui = UIMananger::Instance();
   if (rewards.RewardList.empty()) {
@@ -163,6 +183,43 @@ void BadgeController::GrantEndReward(const std::map<std::string, int32_t>& ranks
     UIMananger::Instance().HideByName(kTeamPanel);
     HomeActController::Instance().RefreshHomeBtn();
   });
+}
+
+void BadgeController::SettleLost(const ServerClaim& claim, std::function<void(bool)> done) {
+  GetData(
+      [this, claim, done] {
+        BadgeService::Instance().ClearCache();
+        BadgeService::Instance().Get([this, claim, done](const Badge* own) {
+          if (!own) {
+            done(false);
+            return;
+          }
+          // Not counted: the reward waits to be claimed as before.
+          if (!own->receive) {
+            done(true);
+            return;
+          }
+          auto lost = std::make_shared<bool>(false);
+          BadgeService::Instance().ReceiveTaken(
+              [this, claim, done, lost](const std::map<std::string, int32_t>& ranks) {
+                if (*lost) {
+                  done(false);
+                  return;
+                }
+                auto items = EndRewardItems(ranks, BoxReward ? *BoxReward : std::vector<GeneralRewardCnf>{},
+                                            RankReward ? *RankReward : std::vector<GeneralRewardCnf>{});
+                if (items.empty())
+                  DebugUtil::LogError("BadgeController: the taken reward names no ranks; nothing is paid");
+                else if (ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, claim.window)))
+                  ServerEventReward::PaySettled(items, kCoinReason);
+                BadgeService::Instance().ClearCache();
+                HomeActController::Instance().RefreshHomeBtn();
+                done(true);
+              },
+              [lost] { *lost = true; });
+        });
+      },
+      [done] { done(false); });
 }
 
 void BadgeController::JudgeIsPop() {

@@ -14,6 +14,7 @@
 #include "src/Script/Config/model/PropsClass.h"
 #include "src/app/BaseController.h"
 #include "src/data/model/Badge.h"
+#include "src/data/model/ServerClaim.h"
 #include "src/data/model/Team.h"
 
 namespace brelm {
@@ -62,11 +63,15 @@ class BadgeController : public BaseController<BadgeController> {
   static size_t BoxIndex(size_t rank, size_t boxes) { return rank < boxes ? rank : boxes - 1; }
   // A claim has been sent and not answered yet.
   bool Claiming() const { return claiming_; }
+  // An end claim whose answer was lost: when the own entry reads claimed, the claim is sent again
+  // and its refusal names the ranks that were taken; those are paid once. `done` with false when
+  // the service could not be asked (tried again later).
+  void SettleLost(const ServerClaim& claim, std::function<void(bool)> done);
 
  private:
   friend class Singleton<BadgeController>;
   BadgeController() = default;
-  void GrantEndReward(const std::map<std::string, int32_t>& ranks);
+  void GrantEndReward(const std::map<std::string, int32_t>& ranks, const std::string& window);
   bool claiming_ = false;
 };
 

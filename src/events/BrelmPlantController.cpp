@@ -1,6 +1,7 @@
 #include "src/events/BrelmPlantController.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "src/app/DebugUtil.h"
@@ -13,6 +14,7 @@
 #include "src/data/service/GameUserService.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/home/HomeController.h"
 #include "src/level/LevelController.h"
@@ -78,21 +80,54 @@ void BrelmPlantController::GetData(std::function<void()> call, std::function<voi
       });
 }
 
+std::vector<PropsClass> BrelmPlantController::TakeBoxes(const std::string& window,
+                                                        const std::vector<int32_t>& boxes) {
+  std::vector<PropsClass> items;
+  for (int32_t i : boxes) {
+    if (!BoxReward || i < 0 || i >= static_cast<int32_t>(BoxReward->size())) {
+      DebugUtil::LogError("BrelmPlantController: the server granted box " + std::to_string(i) +
+                          ", which the table lacks");
+      continue;
+    }
+    if (!ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, window, i))) continue;
+    const auto& row = (*BoxReward)[i].PropsClass;
+    if (row) items.insert(items.end(), row->begin(), row->end());
+  }
+  return items;
+}
+
 void BrelmPlantController::OnClickBox(int index) {
   if (!BoxReward || index < 0 || index >= static_cast<int>(BoxReward->size()) || claiming_) return;
+  if (ServerClaimSettle::Instance().Holding(kType)) return;
   claiming_ = true;
-  BrelmPlantService::Instance().Receive(index, [this, index](bool ok) {
-    claiming_ = false;
-    if (!ok) {
-      DebugUtil::Log("绿植领取失败:" + std::to_string(index));
-      return;
-    }
-    RewardController::Instance().ClearRewardList();
-    const auto& items = (*BoxReward)[index].PropsClass;
-    ServerEventReward::Push(ServerEventReward::Grant(items.value_or(std::vector<PropsClass>{}), kCoinReason));
-    BrelmPlantService::Instance().ClearCache();
-    HomeActController::Instance().RefreshHomeBtn();
-    ServerEventReward::Show(RedDots, kPanel);
+  ActiveStateService::Instance().GetType(kType, [this, index](const ActiveState* a) {
+    const std::string window = ServerClaimSettle::Window(a);
+    ServerClaim claim;
+    claim.type = kType;
+    claim.window = window;
+    claim.boxes = {index};
+    const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+    auto lost = std::make_shared<bool>(false);
+    BrelmPlantService::Instance().Receive(
+        index,
+        [this, index, id, lost, window](bool ok) {
+          claiming_ = false;
+          ServerClaimSettle::Instance().Answered(id, *lost);
+          if (!ok) {
+            DebugUtil::Log("绿植领取失败:" + std::to_string(index));
+            return;
+          }
+          RewardController::Instance().ClearRewardList();
+          ServerEventReward::Push(ServerEventReward::Grant(TakeBoxes(window, {index}), kCoinReason));
+          BrelmPlantService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+          if (RewardController::Instance().RewardList.empty()) {
+            UIMananger::Instance().HideByName(kPanel);
+            return;
+          }
+          ServerEventReward::Show(RedDots, kPanel);
+        },
+        [lost] { *lost = true; });
   });
 }
 
@@ -108,44 +143,85 @@ void BrelmPlantController::OnClickReward() {
 
 void BrelmPlantController::ClaimAll() {
   if (claiming_) return;
+  if (ServerClaimSettle::Instance().Holding(kType)) {
+    UIMananger::Instance().HideByName(kPanel);
+    return;
+  }
   claiming_ = true;
-  // The table first: a claim the back end granted must find its items here.
+  auto give_up = [this] {
+    claiming_ = false;
+    UIMananger::Instance().HideByName(kPanel);
+  };
+  // The table first: a claim the back end granted must find its items here. Then the record as
+  // the back end holds it now: the boxes it does not list yet are the ones this claim may take,
+  // which is what settling needs should the answer be lost.
   GetData(
-      [this] {
-        BrelmPlantService::Instance().ReceiveAll([this](const std::vector<int32_t>& boxes) {
-          claiming_ = false;
-          RewardController::Instance().ClearRewardList();
-          ServerEventReward::Changed changed;
-          for (int32_t i : boxes) {
-            if (i < 0 || i >= static_cast<int32_t>(BoxReward->size())) {
-              DebugUtil::LogError("BrelmPlantController: the server granted box " + std::to_string(i) +
-                                  ", which the table lacks");
-              continue;
-            }
-            auto c = ServerEventReward::Grant((*BoxReward)[i].PropsClass.value_or(std::vector<PropsClass>{}),
-                                              kCoinReason);
-            changed.profile = changed.profile || c.profile;
-            changed.bag = changed.bag || c.bag;
-          }
-          auto& ui = UIMananger::Instance();
-          if (!RewardController::Instance().RewardList.empty()) {
-            ServerEventReward::Push(changed);
-            RedDots();
-            // The pop-up goes over the blocker, never under it: it opens once the blocker is up.
-            ui.ShowByName("UINull", [](UIPanel*) {
-              ServerEventReward::Show([] { UIMananger::Instance().HideByName("UINull"); }, kPanel);
-            });
-          } else {
-            ui.HideByName(kPanel);
-          }
+      [this, give_up] {
+        ActiveStateService::Instance().GetType(kType, [this, give_up](const ActiveState* a) {
+          const std::string window = ServerClaimSettle::Window(a);
           BrelmPlantService::Instance().ClearCache();
-          HomeActController::Instance().RefreshHomeBtn();
+          BrelmPlantService::Instance().Get([this, give_up, window](const BrelmPlant* plant) {
+            if (!plant) {
+              DebugUtil::LogWarning("BrelmPlantController: no plant record; the boxes wait on the server");
+              give_up();
+              return;
+            }
+            ServerClaim claim;
+            claim.type = kType;
+            claim.window = window;
+            for (int32_t i = 0; i < 3; ++i)
+              if (std::find(plant->GetBox.begin(), plant->GetBox.end(), i) == plant->GetBox.end())
+                claim.boxes.push_back(i);
+            const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+            auto lost = std::make_shared<bool>(false);
+            BrelmPlantService::Instance().ReceiveAll(
+                [this, id, lost, window](const std::vector<int32_t>& boxes) {
+                  claiming_ = false;
+                  ServerClaimSettle::Instance().Answered(id, *lost);
+                  RewardController::Instance().ClearRewardList();
+                  const ServerEventReward::Changed changed =
+                      ServerEventReward::Grant(TakeBoxes(window, boxes), kCoinReason);
+                  auto& ui = UIMananger::Instance();
+                  if (!RewardController::Instance().RewardList.empty()) {
+                    ServerEventReward::Push(changed);
+                    RedDots();
+                    // The pop-up goes over the blocker, never under it: it opens once the blocker is up.
+                    ui.ShowByName("UINull", [](UIPanel*) {
+                      ServerEventReward::Show([] { UIMananger::Instance().HideByName("UINull"); }, kPanel);
+                    });
+                  } else {
+                    ui.HideByName(kPanel);
+                  }
+                  BrelmPlantService::Instance().ClearCache();
+                  HomeActController::Instance().RefreshHomeBtn();
+                },
+                [lost] { *lost = true; });
+          });
         });
       },
-      [this] {
-        claiming_ = false;
-        UIMananger::Instance().HideByName(kPanel);
-      });
+      give_up);
+}
+
+void BrelmPlantController::SettleLost(const ServerClaim& claim, std::function<void(bool)> done) {
+  GetData(
+      [this, claim, done] {
+        BrelmPlantService::Instance().ClearCache();
+        BrelmPlantService::Instance().Get([this, claim, done](const BrelmPlant* plant) {
+          if (!plant) {
+            done(false);
+            return;
+          }
+          std::vector<int32_t> taken;
+          for (int32_t i : claim.boxes)
+            if (std::find(plant->GetBox.begin(), plant->GetBox.end(), i) != plant->GetBox.end())
+              taken.push_back(i);
+          ServerEventReward::PaySettled(TakeBoxes(claim.window, taken), kCoinReason);
+          BrelmPlantService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+          done(true);
+        });
+      },
+      [done] { done(false); });
 }
 
 void BrelmPlantController::OnClickStart() {

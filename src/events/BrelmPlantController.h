@@ -12,6 +12,7 @@
 #include "src/app/BaseController.h"
 #include "src/data/model/ActiveState.h"
 #include "src/data/model/BrelmPlant.h"
+#include "src/data/model/ServerClaim.h"
 
 namespace brelm {
 
@@ -58,11 +59,16 @@ class BrelmPlantController : public BaseController<BrelmPlantController> {
   static bool RedDot(const BrelmPlant* plant, const ActiveState* state, int32_t lv);
 
   bool Claiming() const { return claiming_; }
+  // A box claim whose answer was lost: the boxes the record now lists as claimed, of those the
+  // claim may have taken, are paid once. `done` with false when the record could not be read.
+  void SettleLost(const ServerClaim& claim, std::function<void(bool)> done);
 
  private:
   friend class Singleton<BrelmPlantController>;
   BrelmPlantController() = default;
   void ClaimAll();
+  // The items of `boxes` not yet paid in `window`, each box then marked paid.
+  std::vector<PropsClass> TakeBoxes(const std::string& window, const std::vector<int32_t>& boxes);
   bool claiming_ = false;
 };
 

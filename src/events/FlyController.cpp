@@ -1,5 +1,7 @@
 #include "src/events/FlyController.h"
 
+#include <memory>
+
 #include "src/Script/UIScript/events/UIActFlyStart.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/ResManager.h"
@@ -9,6 +11,8 @@
 #include "src/data/service/FlyService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
@@ -73,7 +77,8 @@ void FlyController::GetCnfData(std::function<void()> call, std::function<void()>
 
 void FlyController::FinishReward(const Flying& winner) {
   const bool own = winner.otherId == GameUserService::Instance().Uid();
-  ActiveStateService::Instance().GetType(kType, [this, own](const ActiveState* a) {
+  const int64_t race = winner.id;
+  ActiveStateService::Instance().GetType(kType, [this, own, race](const ActiveState* a) {
     const bool running = Running(a);
     auto& ui = UIMananger::Instance();
     if (!own) {
@@ -85,11 +90,11 @@ void FlyController::FinishReward(const Flying& winner) {
       return;
     }
     // The race panel loaded the table before it claimed, so this pays at once.
-    GetCnfData([this, running] {
-      RewardController::Instance().ClearRewardList();
-      std::vector<PropsClass> items = generalRewardCnf->PropsClass.value_or(std::vector<PropsClass>{});
-      ServerEventReward::Grant(items, kCoinReason);
-      ServerEventReward::Push({true, true});
+    GetCnfData([this, running, race] {
+      if (!PayWin(race, false)) {
+        UIMananger::Instance().HideByName(kRacePanel);
+        return;
+      }
       ServerEventReward::Show(
           [running] {
             if (running) UIMananger::Instance().ShowByName(UIActFlyStart::kName);
@@ -97,6 +102,75 @@ void FlyController::FinishReward(const Flying& winner) {
           kRacePanel);
     });
   });
+}
+
+bool FlyController::PayWin(int64_t race, bool settled) {
+  if (!generalRewardCnf || !ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::RaceKey(race))) return false;
+  std::vector<PropsClass> items = generalRewardCnf->PropsClass.value_or(std::vector<PropsClass>{});
+  if (settled) {
+    ServerEventReward::PaySettled(items, kCoinReason);
+    return true;
+  }
+  RewardController::Instance().ClearRewardList();
+  ServerEventReward::Grant(items, kCoinReason);
+  ServerEventReward::Push({true, true});
+  return true;
+}
+
+void FlyController::ClaimEnd(const std::vector<Flying>& race) {
+  if (race.empty() || ServerClaimSettle::Instance().Holding(kType)) return;
+  const Flying* w = Winner(race, WinLv);
+  ServerClaim claim;
+  claim.type = kType;
+  claim.race = race.front().id;
+  claim.won = w && w->otherId == GameUserService::Instance().Uid();
+  const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+  auto lost = std::make_shared<bool>(false);
+  FlyService::Instance().Receive(
+      [this, race, id, lost](bool ok) {
+        ServerClaimSettle::Instance().Answered(id, *lost);
+        if (!ok) return;
+        if (const Flying* winner = Winner(race, WinLv)) FinishReward(*winner);
+        FlyService::Instance().ClearCache();
+        HomeActController::Instance().RefreshHomeBtn();
+      },
+      [lost] { *lost = true; });
+}
+
+void FlyController::SettleLost(const ServerClaim& claim, std::function<void(bool)> done) {
+  GetCnfData(
+      [this, claim, done] {
+        FlyService::Instance().ClearCache();
+        FlyService::Instance().Get([this, claim, done](const std::vector<Flying>& now) {
+          if (now.empty()) {
+            done(false);
+            return;
+          }
+          auto settled = [this, claim, done] {
+            if (claim.won) PayWin(claim.race, true);
+            FlyService::Instance().ClearCache();
+            HomeActController::Instance().RefreshHomeBtn();
+            done(true);
+          };
+          // The back end starts the next race only once the last one is claimed.
+          if (claim.race != 0 && now.front().id != claim.race) {
+            settled();
+            return;
+          }
+          // The same race, over: a second claim takes it now or is refused as taken already.
+          auto lost = std::make_shared<bool>(false);
+          FlyService::Instance().Receive(
+              [settled, done, lost](bool) {
+                if (*lost) {
+                  done(false);
+                  return;
+                }
+                settled();
+              },
+              [lost] { *lost = true; });
+        });
+      },
+      [done] { done(false); });
 }
 
 void FlyController::OnClickDetails() { UIMananger::Instance().ShowByName(UIActFlyStart::kName); }

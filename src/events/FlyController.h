@@ -12,6 +12,7 @@
 #include "src/app/BaseController.h"
 #include "src/data/model/ActiveState.h"
 #include "src/data/model/Flying.h"
+#include "src/data/model/ServerClaim.h"
 
 namespace brelm {
 
@@ -32,6 +33,13 @@ class FlyController : public BaseController<FlyController> {
   void GetCnfData(std::function<void()> call, std::function<void()> failed = {});
   // Ends a won race: pays the player's own win, else closes or offers the next race.
   void FinishReward(const Flying& winner);
+  // Claims the end of `race` (the race the panel shows) and, when the back end allows it, ends
+  // it through FinishReward; a claim whose answer is lost is settled later.
+  void ClaimEnd(const std::vector<Flying>& race);
+  // A race claim whose answer was lost: a new race, or a second claim of the same one, says it
+  // is claimed now; the player's win is then paid once. `done` with false when the service
+  // could not be asked (tried again later).
+  void SettleLost(const ServerClaim& claim, std::function<void(bool)> done);
   void OnClickDetails();
   void OnClickFlyClose();
   void OnClickStart();
@@ -55,6 +63,8 @@ class FlyController : public BaseController<FlyController> {
  private:
   friend class Singleton<FlyController>;
   FlyController() = default;
+  // Pays the win row once per race; false when there is nothing to pay.
+  bool PayWin(int64_t race, bool settled);
 };
 
 }  // namespace brelm

@@ -17,6 +17,7 @@
 #include "src/events/BrelmPlantController.h"
 #include "src/events/EventTime.h"
 #include "src/events/PassportController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/RoadRaceController.h"
 #include "src/home/HomeController.h"
 
@@ -65,6 +66,8 @@ void HomeActController::RefreshHomeBtn() {
   // A subscriber may add another while we run; copy so the pass sees a stable list.
   auto subscribers = HomeRefreshBtn;
   for (auto& call : subscribers) call();
+  // A claim whose answer was lost (also before a restart) is settled when the strip is drawn.
+  ServerClaimSettle::Instance().Settle();
 }
 
 void HomeActController::JudgeCollect(engine::GameObject* btn) {

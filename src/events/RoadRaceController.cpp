@@ -1,6 +1,7 @@
 #include "src/events/RoadRaceController.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "src/data/service/RoadRaceService.h"
 #include "src/events/EventReward.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
+#include "src/events/ServerEventReward.h"
 #include "src/home/HomeController.h"
 #include "src/shop/RewardController.h"
 
@@ -101,29 +104,81 @@ bool RoadRaceController::HasOpenBox(int64_t total, const std::vector<int32_t>& c
   return false;
 }
 
+std::vector<PropsClass> RoadRaceController::TakeBoxes(const std::string& window,
+                                                      const std::vector<int32_t>& boxes) {
+  std::vector<PropsClass> items;
+  std::set<int32_t> seen;
+  for (int32_t i : boxes) {
+    if (!seen.insert(i).second) {
+      engine::Log::Warning("RoadRaceController: box " + std::to_string(i) +
+                           " answered twice; paid once");
+      continue;
+    }
+    const auto box = BoxItems(i);
+    if (box.empty())
+      engine::Log::Error("RoadRaceController: box " + std::to_string(i) + " has no items");
+    if (!ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, window, i))) continue;
+    items.insert(items.end(), box.begin(), box.end());
+  }
+  return items;
+}
+
+void RoadRaceController::SettleLost(const ServerClaim& claim, std::function<void(bool)> done) {
+  GetData(
+      [this, claim, done] {
+        RoadRaceService::Instance().ClearCache();
+        RoadRaceService::Instance().Get([this, claim, done](const RoadRace* own) {
+          if (!own) {
+            done(false);
+            return;
+          }
+          std::vector<int32_t> taken;
+          for (int32_t i : claim.boxes)
+            if (Claimed(own->receiveBox(), i)) taken.push_back(i);
+          ServerEventReward::PaySettled(TakeBoxes(claim.window, taken), kCoinReason);
+          RoadRaceService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+          done(true);
+        });
+      },
+      [done] { done(false); });
+}
+
 void RoadRaceController::OnClickBox(int32_t index) {
-  if (!BoxReward || claiming_) return;
+  if (!BoxReward || claiming_ || ServerClaimSettle::Instance().Holding(kType)) return;
   claiming_ = true;
-  RoadRaceService::Instance().Receive(index, [this, index](bool ok) {
-    claiming_ = false;
-    if (!ok) return;
-    auto& rewards = RewardController::Instance();
-    rewards.ClearRewardList();
-    const auto items = BoxItems(index);
-    if (items.empty())
-      engine::Log::Error("RoadRaceController: box " + std::to_string(index) + " has no items");
-    EventReward::GrantAll(items, kCoinReason);
-    FlyToLevelButton();
-    rewards.AddRewardCall([] {
-      UIMananger::Instance().ShowByName(kRacePanel);
-      HideNull();
-      HomeController& home = HomeController::Instance();
-      if (home.HomeRedDotCall) home.HomeRedDotCall();
-    });
-    EventReward::PushProfileAndBag();
-    RoadRaceService::Instance().ClearCache();
-    HomeActController::Instance().RefreshHomeBtn();
-    ShowRewardPopUp();
+  ActiveStateService::Instance().GetType(kType, [this, index](const ActiveState* a) {
+    const std::string window = ServerClaimSettle::Window(a);
+    ServerClaim claim;
+    claim.type = kType;
+    claim.window = window;
+    claim.boxes = {index};
+    const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+    auto lost = std::make_shared<bool>(false);
+    RoadRaceService::Instance().Receive(
+        index,
+        [this, index, id, lost, window](bool ok) {
+          claiming_ = false;
+          ServerClaimSettle::Instance().Answered(id, *lost);
+          if (!ok) return;
+          auto& rewards = RewardController::Instance();
+          rewards.ClearRewardList();
+          const auto items = TakeBoxes(window, {index});
+          if (items.empty()) return;
+          EventReward::GrantAll(items, kCoinReason);
+          FlyToLevelButton();
+          rewards.AddRewardCall([] {
+            UIMananger::Instance().ShowByName(kRacePanel);
+            HideNull();
+            HomeController& home = HomeController::Instance();
+            if (home.HomeRedDotCall) home.HomeRedDotCall();
+          });
+          EventReward::PushProfileAndBag();
+          RoadRaceService::Instance().ClearCache();
+          HomeActController::Instance().RefreshHomeBtn();
+          ShowRewardPopUp();
+        },
+        [lost] { *lost = true; });
   });
 }
 
@@ -133,37 +188,46 @@ void RoadRaceController::OnClickDetails() {
 
 void RoadRaceController::OnClickReward() {
   if (claiming_) return;
+  if (ServerClaimSettle::Instance().Holding(kType)) {
+    UIMananger::Instance().HideByName(kRacePanel);
+    return;
+  }
   claiming_ = true;
   // The table first: the server marks every box it answers as claimed, so the answer must find
-  // the boxes' items here.
+  // the boxes' items here. The own entry tells which boxes this claim may take, should its answer
+  // be lost.
   GetData(
       [this] {
-        RoadRaceService::Instance().ReceiveAll([this](const std::vector<int32_t>& boxes) {
-          claiming_ = false;
-          auto& rewards = RewardController::Instance();
-          rewards.ClearRewardList();
-          std::set<int32_t> paid;
-          for (int32_t i : boxes) {
-            if (!paid.insert(i).second) {
-              engine::Log::Warning("RoadRaceController: box " + std::to_string(i) +
-                                   " answered twice; paid once");
-              continue;
-            }
-            const auto items = BoxItems(i);
-            if (items.empty())
-              engine::Log::Error("RoadRaceController: box " + std::to_string(i) + " has no items");
-            EventReward::GrantAll(items, kCoinReason);
-          }
-          if (!rewards.RewardList.empty()) {
-            FlyToLevelButton();
-            rewards.AddRewardCall([] { HideNull(); });
-            EventReward::PushProfileAndBag();
-            ShowRewardPopUp();
-          } else {
-            UIMananger::Instance().HideByName(kRacePanel);
-          }
-          RoadRaceService::Instance().ClearCache();
-          HomeActController::Instance().RefreshHomeBtn();
+        ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+          const std::string window = ServerClaimSettle::Window(a);
+          RoadRaceService::Instance().Get([this, window](const RoadRace* own) {
+            ServerClaim claim;
+            claim.type = kType;
+            claim.window = window;
+            for (int32_t i = 0; i < kBoxCount; ++i)
+              if (!own || !Claimed(own->receiveBox(), i)) claim.boxes.push_back(i);
+            const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+            auto lost = std::make_shared<bool>(false);
+            RoadRaceService::Instance().ReceiveAll(
+                [this, id, lost, window](const std::vector<int32_t>& boxes) {
+                  claiming_ = false;
+                  ServerClaimSettle::Instance().Answered(id, *lost);
+                  auto& rewards = RewardController::Instance();
+                  rewards.ClearRewardList();
+                  EventReward::GrantAll(TakeBoxes(window, boxes), kCoinReason);
+                  if (!rewards.RewardList.empty()) {
+                    FlyToLevelButton();
+                    rewards.AddRewardCall([] { HideNull(); });
+                    EventReward::PushProfileAndBag();
+                    ShowRewardPopUp();
+                  } else {
+                    UIMananger::Instance().HideByName(kRacePanel);
+                  }
+                  RoadRaceService::Instance().ClearCache();
+                  HomeActController::Instance().RefreshHomeBtn();
+                },
+                [lost] { *lost = true; });
+          });
         });
       },
       [this] {

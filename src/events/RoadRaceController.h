@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "src/Script/Config/model/GeneralRewardCnf.h"
 #include "src/app/BaseController.h"
 #include "src/data/model/RoadRace.h"
+#include "src/data/model/ServerClaim.h"
 
 namespace brelm {
 
@@ -53,10 +55,15 @@ class RoadRaceController : public BaseController<RoadRaceController> {
   std::vector<PropsClass> BoxItems(int32_t index) const;
   // A claim has been sent and not answered yet.
   bool Claiming() const { return claiming_; }
+  // A box claim whose answer was lost: the boxes the own entry now lists as claimed, of those the
+  // claim may have taken, are paid once. `done` with false when the entry could not be read.
+  void SettleLost(const ServerClaim& claim, std::function<void(bool)> done);
 
  private:
   friend class Singleton<RoadRaceController>;
   RoadRaceController() = default;
+  // The items of `boxes` not yet paid in `window`, each box then marked paid.
+  std::vector<PropsClass> TakeBoxes(const std::string& window, const std::vector<int32_t>& boxes);
   bool claiming_ = false;
 };
 

@@ -11,7 +11,7 @@
 namespace brelm {
 
 ServerEventReward::Changed ServerEventReward::Grant(const std::vector<PropsClass>& items,
-                                                    const std::string& reason) {
+                                                    const std::string& reason, bool listed) {
   Changed changed;
   for (const PropsClass& p : items) {
     EventReward::Grant(p.PropsId, p.PropsNum, reason);
@@ -19,7 +19,7 @@ ServerEventReward::Changed ServerEventReward::Grant(const std::vector<PropsClass
       changed.profile = true;
     else
       changed.bag = true;
-    RewardController::Instance().AddRewardList(p);
+    if (listed) RewardController::Instance().AddRewardList(p);
   }
   return changed;
 }
@@ -27,6 +27,18 @@ ServerEventReward::Changed ServerEventReward::Grant(const std::vector<PropsClass
 void ServerEventReward::Push(Changed changed) {
   if (changed.profile) GameUserService::Instance().SynCacheData();
   if (changed.bag) BagService::Instance().SynCacheData();
+}
+
+void ServerEventReward::PaySettled(const std::vector<PropsClass>& items, const std::string& reason) {
+  if (items.empty()) return;
+  if (UIMananger::Instance().GetPeekUIPanel() == UIMananger::kMainControl) {
+    RewardController::Instance().ClearRewardList();
+    Push(Grant(items, reason));
+    Show(nullptr, "");
+    return;
+  }
+  // Another screen's pop-up may be showing its own list: this grant stays off it.
+  Push(Grant(items, reason, false));
 }
 
 void ServerEventReward::Show(std::function<void()> after, const std::string& hide) {

@@ -18,12 +18,17 @@ class ServerEventReward {
     bool bag = false;      // inventory items
   };
 
-  // Grants every item of `items` and adds each to the pending list (which the caller emptied).
-  static Changed Grant(const std::vector<PropsClass>& items, const std::string& reason);
+  // Grants every item of `items` and, when `listed`, adds each to the pending list (which the
+  // caller emptied).
+  static Changed Grant(const std::vector<PropsClass>& items, const std::string& reason,
+                       bool listed = true);
   static void Push(Changed changed);
   // Aims the pending rewards at the home level button, stores `after` as the pop-up's
   // continuation and opens UIReward; `hide` (a panel name, may be empty) goes once it is up.
   static void Show(std::function<void()> after, const std::string& hide);
+  // Pays what a claim whose answer was lost took: granted and pushed; shown on the reward
+  // pop-up only over the home screen (elsewhere the counters simply move).
+  static void PaySettled(const std::vector<PropsClass>& items, const std::string& reason);
 };
 
 }  // namespace brelm

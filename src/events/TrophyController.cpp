@@ -1,5 +1,7 @@
 #include "src/events/TrophyController.h"
 
+#include <memory>
+
 #include "src/app/DebugUtil.h"
 #include "src/app/ResManager.h"
 #include "src/app/UIMananger.h"
@@ -8,6 +10,7 @@
 #include "src/data/service/BrelmCupService.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/shop/RewardController.h"
 
@@ -51,12 +54,28 @@ void TrophyController::GetData(std::function<void()> call, std::function<void()>
 
 void TrophyController::CloseUI() {
   if (claiming_) return;
+  if (ServerClaimSettle::Instance().Holding(kType)) {
+    UIMananger::Instance().HideByName("UITrophy");
+    EndClaim();
+    return;
+  }
   claiming_ = true;
   GetData(
       [this] {
-        BrelmCupService::Instance().Receive([this](int32_t place) {
-          claiming_ = false;
-          Pay(place);
+        ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
+          const std::string window = ServerClaimSettle::Window(a);
+          ServerClaim claim;
+          claim.type = kType;
+          claim.window = window;
+          const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+          auto lost = std::make_shared<bool>(false);
+          BrelmCupService::Instance().Receive(
+              [this, id, lost, window](int32_t place) {
+                claiming_ = false;
+                ServerClaimSettle::Instance().Answered(id, *lost);
+                Pay(*lost ? -1 : place, window);
+              },
+              [lost] { *lost = true; });
         });
       },
       // Without the table nothing is claimed, so nothing is lost; the panel goes.
@@ -71,8 +90,9 @@ void TrophyController::EndClaim() {
   HomeActController::Instance().RefreshHomeBtn();
 }
 
-void TrophyController::Pay(int32_t place) {
+void TrophyController::Pay(int32_t place, const std::string& window) {
   const std::vector<PropsClass>* items = BoxReward ? PlaceItems(*BoxReward, place) : nullptr;
+  if (items && !ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, window))) items = nullptr;
   if (!items) {
     DebugUtil::Log("奖杯领取:" + std::to_string(place) + " 无奖励");
     UIMananger::Instance().HideByName("UITrophy");
@@ -86,6 +106,29 @@ void TrophyController::Pay(int32_t place) {
   ServerEventReward::Push({true, true});
   BrelmCupService::Instance().ClearRankCache();
   ServerEventReward::Show([] { HomeActController::Instance().RefreshHomeBtn(); }, "UITrophy");
+}
+
+void TrophyController::SettleLost(const ServerClaim& claim, std::function<void(bool)> done) {
+  GetData(
+      [this, claim, done] {
+        BrelmCupService::Instance().ClearRankCache();
+        BrelmCupService::Instance().Get([this, claim, done](const BrelmCup* cup) {
+          if (!cup) {
+            done(false);
+            return;
+          }
+          // Not counted: the cup waits to be claimed as before.
+          if (cup->receive) {
+            const std::vector<PropsClass>* items = PlaceItems(*BoxReward, cup->rank);
+            DebugUtil::Log("奖杯领取(补):" + std::to_string(cup->rank));
+            if (items && ServerClaimSettle::Instance().MarkPaid(ServerClaimSettle::Key(kType, claim.window)))
+              ServerEventReward::PaySettled(*items, kCoinReason);
+          }
+          EndClaim();
+          done(true);
+        });
+      },
+      [done] { done(false); });
 }
 
 void TrophyController::OnClickDetails() { UIMananger::Instance().ShowByName("UITrophyDetails"); }

@@ -12,6 +12,7 @@
 #include "src/app/BaseController.h"
 #include "src/data/model/ActiveState.h"
 #include "src/data/model/BrelmCup.h"
+#include "src/data/model/ServerClaim.h"
 
 namespace brelm {
 
@@ -60,11 +61,14 @@ class TrophyController : public BaseController<TrophyController> {
 
   // A claim is on its way: a second one is not sent.
   bool Claiming() const { return claiming_; }
+  // A claim whose answer was lost: the cup record says whether it counted and at which place;
+  // `done` with false when the record could not be read (tried again later).
+  void SettleLost(const ServerClaim& claim, std::function<void(bool)> done);
 
  private:
   friend class Singleton<TrophyController>;
   TrophyController() = default;
-  void Pay(int32_t place);
+  void Pay(int32_t place, const std::string& window);
   void EndClaim();
   bool claiming_ = false;
 };

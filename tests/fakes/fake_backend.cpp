@@ -41,6 +41,7 @@ class FakeBackend::State {
   Chaos chaos;
   std::mt19937 rng{1};
   bool silent = false;
+  std::set<std::string> lose_reply;
   std::map<FakeWsServer::ConnectionId, int64_t> conn_uid;
   std::map<FakeWsServer::ConnectionId, int> conn_drop_after;  // requests left before a drop
   std::vector<Request> requests;
@@ -374,6 +375,11 @@ void FakeBackend::SetChaos(Chaos chaos) {
   state_->rng.seed(chaos.seed);
 }
 
+void FakeBackend::SetLoseReply(const std::string& cmd, bool on) {
+  std::lock_guard lock(state_->mutex);
+  if (on) state_->lose_reply.insert(cmd); else state_->lose_reply.erase(cmd);
+}
+
 void FakeBackend::SetSilent(bool silent) {
   std::lock_guard lock(state_->mutex);
   state_->silent = silent;
@@ -542,6 +548,7 @@ std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, c
   {
     std::lock_guard lock(state_->mutex);
     reply = scripted ? *scripted : state_->Handle(uid, cmd, param);
+    if (state_->lose_reply.count(cmd)) reply.drop = true;
     auto& chaos = state_->chaos;
     if (chaos.max_delay.count() > 0)
       delay = std::chrono::milliseconds(

@@ -77,6 +77,8 @@ class FakeBackend {
   void SetChaos(Chaos chaos);
   // Take requests and never answer any.
   void SetSilent(bool silent);
+  // `cmd` runs its rule (a claim counts) and then the connection drops before the answer.
+  void SetLoseReply(const std::string& cmd, bool on);
 
   // Every request that decoded, in order.
   std::vector<Request> Requests() const;

@@ -316,6 +316,10 @@ std::optional<Reply> FakeEvents::Handle(int64_t uid, const std::string& cmd, con
       case Fault::Error: return Fail(500, "server error");
       case Fault::Disconnect: r.drop = true; return r;
       case Fault::Silent: r.silent = true; return r;
+      case Fault::LoseReply:
+        if (!Rule(uid, cmd, param)) return std::nullopt;
+        r.drop = true;
+        return r;
       case Fault::None: break;
     }
   }

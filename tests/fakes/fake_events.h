@@ -35,6 +35,7 @@ class FakeEvents {
     Error,         // code 500, no data
     Disconnect,    // the server drops the connection: the game is not connected any more
     Silent,        // no answer at all
+    LoseReply,     // the rule runs (a claim counts), then the connection drops before the answer
   };
 
   // The plant's boxes open at this much water.

@@ -113,11 +113,15 @@ int32_t TeamEvents::FuelLocked(int64_t uid) const {
 std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, const Json& p,
                                          std::map<int64_t, Json>& users,
                                          std::map<int64_t, Json>& teams) {
+  bool lose = false;
   {
     std::lock_guard lock(mutex_);
     auto f = faults_.find(cmd);
     if (f != faults_.end()) {
       switch (f->second) {
+        case Fault::LoseReply:
+          lose = true;
+          break;
         case Fault::Error:
           return Refuse(500, "scripted error");
         case Fault::Drop:
@@ -128,6 +132,19 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
           break;
       }
     }
+  }
+  if (lose) {
+    {
+      std::lock_guard lock(mutex_);
+      faults_.erase(cmd);
+    }
+    std::optional<Answer> counted = Handle(uid, cmd, p, users, teams);
+    {
+      std::lock_guard lock(mutex_);
+      faults_[cmd] = Fault::LoseReply;
+    }
+    if (!counted) return counted;
+    return Answer{0, "", "", false, true};
   }
   const bool badgeOn = schedule_.Running(kBadgeType);
   const bool roadOn = schedule_.Running(kRoadType);
@@ -188,7 +205,11 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
   if (cmd == "BadgeService.Receive") {
     if (!schedule_.EndOf(kBadgeType)) return Refuse(404, "no badge event");
     if (badgeOn) return Refuse(403, "the event is still running");
-    if (badge_claimed_.count(uid)) return Refuse(409, "already received");
+    if (badge_claimed_.count(uid)) {
+      Answer taken = Refuse(409, "already received");
+      if (auto r = badge_ranks_.find(uid); r != badge_ranks_.end()) taken.data = r->second.dump();
+      return taken;
+    }
     if (tid == 0) return Ok(Json::object());
     badge_claimed_.insert(uid);
     const auto mates = byCount(Members(users, tid), true);
@@ -200,6 +221,7 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
     for (auto& [other, t] : teams)
       if (other != tid && teamBadge(other) > mine) ++teamRank;
     ranks["teamRank"] = teamRank;
+    badge_ranks_[uid] = ranks;
     return Ok(ranks);
   }
 

@@ -28,7 +28,8 @@ class TeamEvents {
   static constexpr int kRoadType = 4;
   static constexpr int32_t kRoadBoxes[3] = {250, 500, 800};
 
-  enum class Fault { None, Error, Drop, Silent };
+  // LoseReply: the rule runs (a claim counts), then the connection drops before the answer.
+  enum class Fault { None, Error, Drop, Silent, LoseReply };
 
   // What the hook answers for a command; none lets the other rules answer.
   struct Answer {
@@ -69,6 +70,8 @@ class TeamEvents {
   std::map<int64_t, Mate> mates_;
   std::map<int64_t, int32_t> badges_, fuel_;
   std::set<int64_t> badge_claimed_;
+  // The ranks each badge claim paid: a second claim's refusal carries them.
+  std::map<int64_t, Json> badge_ranks_;
   std::map<int64_t, std::set<int>> road_claimed_;
 };
 

@@ -55,14 +55,34 @@ void BadgeService::TeamBadge(const std::function<void(const std::vector<Team>&)>
                             });
 }
 
-void BadgeService::Receive(const std::function<void(const std::map<std::string, int32_t>&)>& call) {
+void BadgeService::Receive(const std::function<void(const std::map<std::string, int32_t>&)>& call,
+                           const std::function<void()>& lost) {
   if (!ZoltData::Instance().CheckConnect()) {
     if (call) call({});
     return;
   }
-  ZoltData::Instance().Send("BadgeService.Receive", std::nullopt, [call](const CmdDto& reply) {
+  ZoltData::Instance().Send("BadgeService.Receive", std::nullopt, [call, lost](const CmdDto& reply) {
+    server_reply::TellLost(reply, lost);
     std::map<std::string, int32_t> ranks;
     if (server_reply::Read(reply, ranks) != server_reply::Payload::Read) ranks.clear();
+    if (call) call(ranks);
+  });
+}
+
+void BadgeService::ReceiveTaken(const std::function<void(const std::map<std::string, int32_t>&)>& call,
+                                const std::function<void()>& lost) {
+  if (!ZoltData::Instance().CheckConnect()) {
+    if (lost) lost();
+    if (call) call({});
+    return;
+  }
+  ZoltData::Instance().Send("BadgeService.Receive", std::nullopt, [call, lost](const CmdDto& reply) {
+    server_reply::TellLost(reply, lost);
+    std::map<std::string, int32_t> ranks;
+    if (!server_reply::Lost(reply) && !reply.data.empty()) {
+      auto read = reply.ConvertData<std::map<std::string, int32_t>>();
+      if (read) ranks = std::move(*read);
+    }
     if (call) call(ranks);
   });
 }

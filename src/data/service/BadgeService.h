@@ -24,7 +24,13 @@ class BadgeService : public BaseService<BadgeService, Badge> {
   void GetRank(const std::function<void(const std::vector<Badge>&)>& call);
   void TeamBadge(const std::function<void(const std::vector<Team>&)>& call);
   // "userRank" and "teamRank", from 0; a missing key means no rank.
-  void Receive(const std::function<void(const std::map<std::string, int32_t>&)>& call);
+  // `lost` runs before `call` (with an empty map) when the claim went out and no answer came.
+  void Receive(const std::function<void(const std::map<std::string, int32_t>&)>& call,
+               const std::function<void()>& lost = nullptr);
+  // The claim sent again to settle one whose answer was lost: the ranks of the answer, or of the
+  // refusal of a reward taken before, which names the ranks it paid; `lost` as above.
+  void ReceiveTaken(const std::function<void(const std::map<std::string, int32_t>&)>& call,
+                    const std::function<void()>& lost);
   void ClearCache();
 };
 

@@ -34,12 +34,14 @@ void BrelmCupService::Rank(const std::function<void(const std::vector<BrelmCup>&
   });
 }
 
-void BrelmCupService::Receive(const std::function<void(int32_t)>& call) {
+void BrelmCupService::Receive(const std::function<void(int32_t)>& call,
+                              const std::function<void()>& lost) {
   if (!ZoltData::Instance().CheckConnect()) {
     if (call) call(-1);
     return;
   }
-  ZoltData::Instance().SendJson("BrelmCupService.Receive", "", [call](const CmdDto& reply) {
+  ZoltData::Instance().SendJson("BrelmCupService.Receive", "", [call, lost](const CmdDto& reply) {
+    server_reply::TellLost(reply, lost);
     if (call) call(server_reply::ReadInt(reply, -1));
   });
 }

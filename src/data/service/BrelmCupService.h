@@ -19,7 +19,8 @@ class BrelmCupService : public BaseService<BrelmCupService, BrelmCup> {
 
   void Get(const std::function<void(const BrelmCup*)>& call);
   void Rank(const std::function<void(const std::vector<BrelmCup>&)>& call);
-  void Receive(const std::function<void(int32_t)>& call);
+  // `lost` runs before `call` (with -1) when the claim went out and no answer came.
+  void Receive(const std::function<void(int32_t)>& call, const std::function<void()>& lost = nullptr);
   void ClearRankCache();
 };
 

@@ -16,9 +16,12 @@ class BrelmPlantService : public BaseService<BrelmPlantService, BrelmPlant> {
 
   void Get(const std::function<void(const BrelmPlant*)>& call);
   // Claims the box `index` (from 0); true when the claim succeeded.
-  void Receive(int32_t index, const std::function<void(bool)>& call);
+  // `lost` (here and below) runs before `call` when the claim went out and no answer came.
+  void Receive(int32_t index, const std::function<void(bool)>& call,
+               const std::function<void()>& lost = nullptr);
   // Claims every open box; answers the indexes this call claimed.
-  void ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call);
+  void ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call,
+                  const std::function<void()>& lost = nullptr);
   void ClearCache();
 };
 

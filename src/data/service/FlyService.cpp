@@ -20,12 +20,13 @@ void FlyService::Get(const std::function<void(const std::vector<Flying>&)>& call
   });
 }
 
-void FlyService::Receive(const std::function<void(bool)>& call) {
+void FlyService::Receive(const std::function<void(bool)>& call, const std::function<void()>& lost) {
   if (!ZoltData::Instance().CheckConnect()) {
     if (call) call(false);
     return;
   }
-  ZoltData::Instance().Send("FlyingService.Receive", std::nullopt, [call](const CmdDto& reply) {
+  ZoltData::Instance().Send("FlyingService.Receive", std::nullopt, [call, lost](const CmdDto& reply) {
+    server_reply::TellLost(reply, lost);
     if (call) call(server_reply::ReadBool(reply));
   });
 }

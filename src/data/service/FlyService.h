@@ -14,7 +14,8 @@ class FlyService : public BaseService<FlyService, std::vector<Flying>> {
   static constexpr const char* kRecordName = "Flying";
 
   void Get(const std::function<void(const std::vector<Flying>&)>& call);
-  void Receive(const std::function<void(bool)>& call);
+  // `lost` runs before `call` (with false) when the claim went out and no answer came.
+  void Receive(const std::function<void(bool)>& call, const std::function<void()>& lost = nullptr);
   void ClearCache();
 };
 

@@ -14,8 +14,12 @@ class FreeEneService : public BaseService<FreeEneService, FreeEne> {
   static constexpr const char* kName = "FreeEneService";
   static constexpr const char* kRecordName = "FreeEne";
 
-  void Get(const std::function<void(const std::vector<FreeEne>&)>& call);
-  void Receive(int64_t id, const std::function<void(bool)>& call);
+  // `failed` runs before `call` (with an empty list) when the list could not be had.
+  void Get(const std::function<void(const std::vector<FreeEne>&)>& call,
+           const std::function<void()>& failed = nullptr);
+  // `lost` runs before `call` (with false) when the claim went out and no answer came.
+  void Receive(int64_t id, const std::function<void(bool)>& call,
+               const std::function<void()>& lost = nullptr);
 };
 
 }  // namespace brelm

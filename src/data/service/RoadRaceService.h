@@ -19,8 +19,11 @@ class RoadRaceService : public BaseService<RoadRaceService, RoadRace> {
 
   void Get(const std::function<void(const RoadRace*)>& call);
   void GetRank(const std::function<void(const std::vector<RoadRace>&)>& call);
-  void Receive(int32_t index, const std::function<void(bool)>& call);
-  void ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call);
+  // `lost` (in both) runs before `call` when the claim went out and no answer came.
+  void Receive(int32_t index, const std::function<void(bool)>& call,
+               const std::function<void()>& lost = nullptr);
+  void ReceiveAll(const std::function<void(const std::vector<int32_t>&)>& call,
+                  const std::function<void()>& lost = nullptr);
   void ClearCache();
 };
 

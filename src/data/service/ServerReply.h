@@ -19,6 +19,15 @@ namespace brelm::server_reply {
 
 enum class Payload { Error, Empty, Read };
 
+// No answer came from the back end (the connection went, the send failed, the time-out passed):
+// a claim answered so may still have been counted there.
+inline bool Lost(const CmdDto& reply) { return reply.code == CmdDto::kClientErrorCode; }
+
+// Runs `lost` when the reply is the client's own no-answer.
+inline void TellLost(const CmdDto& reply, const std::function<void()>& lost) {
+  if (lost && Lost(reply)) lost();
+}
+
 template <class T>
 Payload Read(const CmdDto& reply, T& out) {
   if (reply.code != 0) return Payload::Error;

@@ -18,9 +18,11 @@
 #include "src/data/service/BrelmPlantService.h"
 #include "src/data/service/FlyService.h"
 #include "src/data/service/RoadRaceService.h"
+#include "src/data/service/ServerClaimService.h"
 #include "src/events/CollectController.h"
 #include "src/events/HomeActController.h"
 #include "src/events/PassportController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/level/LevelFinishController.h"
 #include "tests/src/backend/backend_fixture.h"
 #include "tests/src/data/data_fixture.h"
@@ -62,6 +64,8 @@ class EventsTest : public BackendTest {
     FlyService::Instance().ClearCache();
     RoadRaceService::Instance().ClearCache();
     BrelmPlantService::Instance().ClearCache();
+    ServerClaimService::Instance().Unload();
+    ServerClaimSettle::Instance().Reset();
     engine::AssetStore::Get().SetRoot(BRELM_ASSET_ROOT);
 
     auto& home = HomeActController::Instance();

@@ -128,13 +128,14 @@ inline std::map<std::string, std::string> ReadSeen(const fs::path& file) {
 }
 
 // Boots the game in a child against `endpoint` with its data in `dir` and runs the script;
-// `before` runs in the child before the boot.
+// `before` runs in the child before the boot; `minutes` of game time bound the run.
 inline void RunGame(const fs::path& dir, const std::string& endpoint,
-                    std::function<std::vector<Step>(FlowDriver*)> script, std::function<void()> before = {}) {
+                    std::function<std::vector<Step>(FlowDriver*)> script, std::function<void()> before = {},
+                    int minutes = 4) {
   testing::RunInChild([&] {
     engine::HostOptions options;
     options.headless = true;
-    options.frames = 240 * 60;  // an upper bound: the driver quits when its script is done
+    options.frames = minutes * 60 * 60;  // an upper bound: the driver quits when its script is done
     options.dataDir = dir.string();
     EXPECT_EQ(engine::Host::Run(options, [&](engine::Host&) {
       engine::Settings::Get().Set("backend.endpoints.LOCAL", endpoint);

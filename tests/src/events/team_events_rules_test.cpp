@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "src/events/BadgeController.h"
 #include "src/events/EventTime.h"
+#include "src/events/HomeActController.h"
 #include "src/events/RoadRaceController.h"
 #include "src/level/LevelController.h"
 #include "src/shop/RewardController.h"
@@ -163,6 +164,38 @@ TEST_F(TeamEventRules, BadgeEndClaimPaysOnceAfterTheEnd) {
   EXPECT_EQ(BagService::Instance().GetPropsNum(kHammer), hammers);
 }
 
+// The badge's end claim counted, its answer lost with the connection: after a restart from the
+// stored data the home strip asks again, the refusal names the ranks taken, and they are paid
+// once; a second claim and a second settle pay nothing more.
+TEST_F(TeamEventRules, ABadgeClaimWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
+  TeamOfThree(-10, 3, 0);  // ranks: Ann 4, Me 3, Bob 2; our 9 beats the Ants' 5
+  auto& ctl = BadgeController::Instance();
+  const int coins = GameUserService::Instance().Coin();
+  Events().SetFault("BadgeService.Receive", fakes::TeamEvents::Fault::LoseReply);
+  ctl.CloseUI(false);
+  ASSERT_TRUE(RunUntil([&] { return Events().BadgeClaimed(kMe); }));
+  Settle(ctl);
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins);
+  EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+  Events().SetFault("BadgeService.Receive", fakes::TeamEvents::Fault::None);
+  ServerClaimService::Instance().Unload();
+  ServerClaimSettle::Instance().Reset();
+  HomeActController::Instance().RefreshHomeBtn();
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  Advance(0.3);
+  ASSERT_TRUE(ctl.BoxReward && ctl.RankReward);
+  int wantCoins = (*ctl.RankReward)[0].PropsClass->front().PropsId == kCoin
+                      ? (*ctl.RankReward)[0].PropsClass->front().PropsNum
+                      : 0;
+  for (const auto& p : *(*ctl.BoxReward)[1].PropsClass) wantCoins += p.PropsId == kCoin ? p.PropsNum : 0;
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins + wantCoins);
+  ctl.CloseUI(false);
+  Settle(ctl);
+  HomeActController::Instance().RefreshHomeBtn();
+  Advance(0.3);
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins + wantCoins);
+}
+
 TEST_F(TeamEventRules, BadgeClaimWhileRunningIsRefusedAndTwoTapsSendOneClaim) {
   TeamOfThree(600, 3, 0);
   auto& ctl = BadgeController::Instance();
@@ -296,6 +329,55 @@ TEST_F(TeamEventRules, RoadBoxesClaimOnceEachAndCloseClaimsTheRest) {
   EXPECT_EQ(GameUserService::Instance().Coin(), coins + box0 + ctl.BoxItems(1)[0].PropsNum);
 }
 
+// The service counts a box and the connection goes before its answer: nothing is paid then;
+// after a restart from the stored data the home strip settles it once, and a second claim, or
+// a second settle, pays nothing more.
+TEST_F(TeamEventRules, RoadClaimsWhoseAnswerIsLostArePaidOnceAfterTheReconnect) {
+  TeamOfThree(600, 0, 300);  // team fuel 600: boxes 0 and 1 reached
+  auto& ctl = RoadRaceController::Instance();
+  bool loaded = false, got = false;
+  ctl.GetData([&] { loaded = true; });
+  RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+  ASSERT_TRUE(RunUntil([&] { return loaded && got; }));
+  const struct {
+    const char* cmd;
+    std::function<void()> claim;
+    int box;  // the box it takes (the close takes box 1, the one still open)
+  } cases[] = {
+      {"RoadRaceService.Receive", [&] { ctl.OnClickBox(0); }, 0},
+      {"RoadRaceService.ReceiveAll", [&] { ctl.OnClickReward(); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    const int coins = GameUserService::Instance().Coin(), paid = ctl.BoxItems(c.box)[0].PropsNum;
+    Events().SetFault(c.cmd, fakes::TeamEvents::Fault::LoseReply);
+    got = false;
+    RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+    ASSERT_TRUE(RunUntil([&] { return got; }));
+    c.claim();
+    ASSERT_TRUE(RunUntil([&] { return Events().RoadClaimed(kMe).count(c.box) == 1; }));
+    Settle(ctl);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins);
+    EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+    Events().SetFault(c.cmd, fakes::TeamEvents::Fault::None);
+    ServerClaimService::Instance().Unload();
+    ServerClaimSettle::Instance().Reset();
+    HomeActController::Instance().RefreshHomeBtn();
+    ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+    Advance(0.3);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins + paid);
+    got = false;
+    RoadRaceService::Instance().Get([&](const RoadRace*) { got = true; });
+    ASSERT_TRUE(RunUntil([&] { return got; }));
+    c.claim();
+    Settle(ctl);
+    HomeActController::Instance().RefreshHomeBtn();
+    Advance(0.3);
+    EXPECT_EQ(GameUserService::Instance().Coin(), coins + paid);
+  }
+  EXPECT_EQ(Events().RoadClaimed(kMe), (std::set<int>{0, 1}));
+}
+
 TEST_F(TeamEventRules, RoadCloseClaimLoadsTheTableFirst) {
   TeamOfThree(-10, 0, 500);  // 800: every box reached, the race over
   auto& ctl = RoadRaceController::Instance();
@@ -405,6 +487,9 @@ TEST_F(TeamEventRules, FaultsPerCommandAnswerAsTheClientExpects) {
 
   Events().SetFault("BadgeService.Receive", Fault::None);
   ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().IsConnectOk.load(); }, std::chrono::seconds(5)));
+  // The dropped claim had no answer: the own entry is asked first, and says it never counted.
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  EXPECT_EQ(GameUserService::Instance().Coin(), coins);
   ctl.CloseUI(false);
   Settle(ctl);
   EXPECT_GT(GameUserService::Instance().Coin(), coins);

@@ -11,10 +11,14 @@
 #include "src/app/UIMananger.h"
 #include "src/data/service/BagService.h"
 #include "src/data/service/LevelService.h"
+#include "src/data/service/ServerClaimService.h"
 #include "src/events/BrelmPlantController.h"
 #include "src/events/FlyController.h"
+#include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/TrophyController.h"
 #include "src/shop/RewardController.h"
+#include "src/team/FreeEneController.h"
 #include "tests/fakes/fake_events.h"
 #include "tests/src/events/events_fixture.h"
 
@@ -81,6 +85,8 @@ class RaceClaims : public EventsTest {
       TimeUtil::SetFreeEnergyTime(TimeUtil::NowNetTime.AddSeconds(100).ToString());
     return TimeUtil::FreeEnergyTime.WallSeconds();
   }
+  void LoseThenSettle(const char* cmd, const std::function<void()>& claim,
+                      const std::function<bool()>& counted, int pays);
   void Win(int cleared) {
     bool done = false;
     LevelService::Instance().GameWin(cleared, [&](bool) { done = true; });
@@ -187,10 +193,104 @@ TEST_F(RaceClaims, AnErrorOrADroppedConnectionOnTheClaimPaysNothingAndClaimsNoth
     ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().IsConnectOk.load(); }, std::chrono::seconds(20)));
   }
   Events().SetFault("BrelmCupService.Receive", Fault::None);
+  // The dropped claim had no answer: the cup record is asked first, and says it never counted.
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  EXPECT_EQ(Coins(), coins);
   TrophyController::Instance().CloseUI();
   ASSERT_TRUE(RunUntil([&] { return Events().CupClaims(kUid) == 1; }));
   Advance(0.3);
   EXPECT_EQ(Coins(), coins + 1000);
+}
+
+// The service counts the claim and the connection goes before its answer: nothing is paid on
+// the spot. The game starts afresh from its stored data before it reaches the service again;
+// the home strip settles the claim: paid once, the stored claim gone, and neither a second claim
+// nor a second settle pays again.
+void RaceClaims::LoseThenSettle(const char* cmd, const std::function<void()>& claim,
+                                const std::function<bool()>& counted, int pays) {
+  const int coins = Coins();
+  Events().SetFault(cmd, Fault::LoseReply);
+  claim();
+  ASSERT_TRUE(RunUntil(counted)) << cmd;
+  ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().PendingCount() == 0; }));
+  Advance(0.1);
+  EXPECT_EQ(Coins(), coins) << "nothing paid without an answer";
+  EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+  Events().SetFault(cmd, Fault::None);
+  ServerClaimService::Instance().Unload();
+  ServerClaimSettle::Instance().Reset();
+  HomeActController::Instance().RefreshHomeBtn();
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  Quiet();
+  EXPECT_EQ(Coins(), coins + pays) << cmd;
+  claim();
+  Quiet();
+  Advance(0.3);
+  HomeActController::Instance().RefreshHomeBtn();
+  Quiet();
+  EXPECT_EQ(Coins(), coins + pays) << cmd << ": paid a second time";
+  EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 0u);
+}
+
+TEST_F(RaceClaims, ACupClaimWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
+  Events().SetCups(kUid, 500);
+  Shift(kHour + 1);
+  LoseThenSettle("BrelmCupService.Receive", [] { TrophyController::Instance().CloseUI(); },
+                 [this] { return Events().CupClaims(kUid) == 1; }, 1000);
+  EXPECT_EQ(Events().CupClaims(kUid), 1);
+}
+
+TEST_F(RaceClaims, PlantClaimsWhoseAnswerIsLostArePaidOnceAfterTheReconnect) {
+  Events().SetWater(kUid, 700);
+  // Box 1 (300 coins) alone while the plant grows, then box 0 (no coins) with the close after
+  // the end.
+  LoseThenSettle("BrelmPlantService.Receive", [] { BrelmPlantController::Instance().OnClickBox(1); },
+                 [this] { return Events().PlantBoxes(kUid).count(1) == 1; }, 300);
+  Shift(kHour + 1);
+  const int hammers = Bag(10001);
+  LoseThenSettle("BrelmPlantService.ReceiveAll", [] { BrelmPlantController::Instance().OnClickReward(); },
+                 [this] { return Events().PlantBoxes(kUid).count(0) == 1; }, 0);
+  EXPECT_EQ(Bag(10001), hammers + 1);
+  EXPECT_EQ(Events().PlantBoxes(kUid), (std::set<int>{0, 1}));
+}
+
+TEST_F(RaceClaims, ARaceWinWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
+  Events().SetRaceSteps(kUid, 15);
+  auto claim = [this] {
+    std::optional<std::vector<Flying>> race;
+    FlyController::Instance().GetFlys([&](const std::vector<Flying>& l) { race = l; });
+    ASSERT_TRUE(RunUntil([&] { return race.has_value(); }));
+    FlyController::Instance().ClaimEnd(*race);
+  };
+  LoseThenSettle("FlyingService.Receive", claim, [this] { return Events().RacesWon(kUid) == 1; }, 300);
+  EXPECT_EQ(Events().RacesWon(kUid), 1);
+}
+
+// A team mate's energy gift taken by the service, its answer lost: the gift's energy comes once
+// the list, asked again, no longer holds it; a second claim and a second settle give nothing.
+TEST_F(RaceClaims, AGiftClaimWhoseAnswerIsLostGrantsItsEnergyOnceAfterTheReconnect) {
+  backend_->AddGift(fakes::FakeBackend::Json{{"id", 71}, {"uid", kUid}, {"teamId", 9}, {"sendName", "Emma"}, {"state", false}});
+  auto& user = GameUserService::Instance();
+  user.SetEnergy(1, "test");
+  backend_->SetLoseReply("FreeEnergyService.receiveEnergy", true);
+  std::optional<bool> first;
+  FreeEneController::Instance().ClaimGift(71, [&](bool ok) { first = ok; });
+  ASSERT_TRUE(RunUntil([&] { return first.has_value(); }));
+  EXPECT_FALSE(*first);
+  EXPECT_EQ(user.Energy(), 1);
+  backend_->SetLoseReply("FreeEnergyService.receiveEnergy", false);
+  ServerClaimService::Instance().Unload();
+  ServerClaimSettle::Instance().Reset();
+  HomeActController::Instance().RefreshHomeBtn();
+  ASSERT_TRUE(RunUntil([] { return ServerClaimSettle::Instance().Waiting() == 0; }, std::chrono::seconds(20)));
+  EXPECT_EQ(user.Energy(), 2);
+  std::optional<bool> second;
+  FreeEneController::Instance().ClaimGift(71, [&](bool ok) { second = ok; });
+  ASSERT_TRUE(RunUntil([&] { return second.has_value(); }));
+  EXPECT_FALSE(*second) << "taken already";
+  HomeActController::Instance().RefreshHomeBtn();
+  Quiet();
+  EXPECT_EQ(user.Energy(), 2);
 }
 
 TEST_F(RaceClaims, WinsCountOnlyForEventsThatRun) {

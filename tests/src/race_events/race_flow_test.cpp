@@ -17,6 +17,8 @@
 #include "src/Script/UIScript/events/UIActFly.h"
 #include "src/Script/UIScript/events/UIBrelmPlant.h"
 #include "src/Script/UIScript/events/UITrophy.h"
+#include "src/Script/UIScript/level/UIGameWin.h"
+#include "src/app/GlobalUtil.h"
 #include "src/app/DeviceClock.h"
 #include "src/data/backend/ZoltData.h"
 #include "src/data/service/ActivityService.h"
@@ -29,6 +31,7 @@
 #include "src/events/BrelmPlantController.h"
 #include "src/events/FlyController.h"
 #include "src/events/HomeActController.h"
+#include "src/events/ServerClaimSettle.h"
 #include "src/events/TrophyController.h"
 #include "src/level/LevelFinishController.h"
 #include "src/shop/RewardController.h"
@@ -36,6 +39,7 @@
 #include "tests/fakes/fake_events.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/events/flow_driver.h"
+#include "tests/src/levelscreens/level_taps.h"
 
 namespace brelm {
 namespace {
@@ -71,6 +75,8 @@ void TieClock(FlowDriver* d, double* base) {
   };
 }
 void BeforeBoot() {
+  // These screens are not about the new player's tutorial: none runs over them.
+  engine::Settings::Get().Set("guide.enabled", false);
   Clock()->ms = (kStart + Clock()->shift.load()) * 1000;
   DeviceClock::Override([] { return Clock()->ms.load(); });
 }
@@ -116,6 +122,40 @@ void WinLevel() {
   BrelmPlantService::Instance().ClearCache();
 }
 
+// The first level played through the level screen from the home screen's level button to the
+// win panel and back home: its won level reaches the service as the win panel sends it. The
+// deal is seeded, so the run gives one answer. The player is put back at `lv` afterwards.
+std::vector<Step> PlayALevel(std::map<std::string, std::string>& seen, int32_t lv) {
+  return {
+      {"to level 1", [] {
+         GameUserService::Instance().SetLv(1);
+         return testing::TapWhenReady("LevelBtn", "UIMainControl");
+       }},
+      {"start", [] {
+         GlobalUtil::Seed(101);
+         return testing::TapWhenReady("StartBtn", "UILevelTarget");
+       }},
+      {"play to the win", [&seen] {
+         if (UIMananger::Instance().GetPeekUIPanel() != UIGameWin::kName) {
+           testing::TapTowardTriple();
+           return false;
+         }
+         seen["level_clears"] = std::to_string(LevelFinishController::Instance().MatchClearNum);
+         return true;
+       }},
+      {"continue", [] {
+         return testing::TapWhenReady("JixuBtn", UIGameWin::kName) ||
+                testing::TapWhenReady("ContinueBtn", UIGameWin::kName);
+       }},
+      {"home again", [&seen, lv] {
+         if (UIMananger::Instance().GetActive<UIGameWin>() || !Settled()) return false;
+         seen["level_won"] = std::to_string(GameUserService::Instance().Lv());
+         GameUserService::Instance().SetLv(lv);
+         return true;
+       }},
+  };
+}
+
 bool Shown(const char* button) {
   GameObject* o = GameObjectSp::FindGameObject(Panel("UIMainControl"), button);
   return o && o->activeInHierarchy();
@@ -151,14 +191,18 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
     TieClock(d, &base);
     auto& seen = d->seen;
-    auto wins = std::make_shared<int>(0);
-    return std::vector<Step>{
+    auto wins = std::make_shared<int>(1);
+    std::vector<Step> steps{
         {"home", [] { return Settled(); }},
         {"seed", [] { return SeedPlayer(); }},
         {"who", [&seen] {
            seen["uid"] = std::to_string(GameUserService::Instance().Uid());
            return true;
          }},
+    };
+    // One win played for real, two more as the win panel reports them.
+    for (Step& s : PlayALevel(seen, 30)) steps.push_back(s);
+    std::vector<Step> rest{
         {"wins", [wins] {
            if (*wins >= 3) return true;
            ++*wins;
@@ -305,6 +349,8 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
          }},
         {"pushes out", After(90)},
     };
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    return steps;
   }, BeforeBoot);
   auto seen = ReadSeen(dir / "driver.txt");
   for (auto& [k, v] : seen) std::printf("%s %s\n", k.c_str(), v.c_str());
@@ -317,8 +363,11 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   EXPECT_EQ(ev.Cups(uid), 3);
   EXPECT_EQ(seen["screen_cups"], "3");
   EXPECT_EQ(seen["row_cups"], "3");
+  EXPECT_EQ(seen["level_won"], "2") << "level 1 won through the level screen";
+  ASSERT_FALSE(seen["level_clears"].empty());
+  EXPECT_GT(std::stoi(seen["level_clears"]), 0);
   EXPECT_EQ(seen["screen_water"], std::to_string(ev.Water(uid)));
-  EXPECT_EQ(ev.Water(uid), 480 + 3 * 20);
+  EXPECT_EQ(ev.Water(uid), 480 + std::stoi(seen["level_clears"]) + 2 * 20);
   // The race: 14 steps before, one win took the player to 15 and the win paid its reward.
   EXPECT_EQ(seen["screen_steps"], "15");
   EXPECT_EQ(ev.RacesWon(uid), 1);
@@ -374,6 +423,18 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   fs::remove_all(dir);
 }
 
+// Taps the reward pop-up away or closes whichever event screen is on top; false when none is.
+bool LeaveScreens() {
+  if (TapReward()) return true;
+  for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart", "UIActFlyStart",
+                             "UIBrelmPlantStart"})
+    if (On(screen)) {
+      Tap(Panel(screen), "CloseBtn");
+      return true;
+    }
+  return false;
+}
+
 // One pass over the three screens: whatever is on top is handled, else the next strip button is
 // tapped. Answers true when a round of `rounds` passes is done.
 std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen) {
@@ -417,10 +478,10 @@ std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen
   };
 }
 
-// Off until the lost claim is found: in about half the runs the service counted claims worth 500
-// coins and the game paid 200. The likely path is a claim whose reply goes with a dropped
-// connection: the service has counted it, the game is answered "not connected" and pays nothing.
-TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
+// Replies come late (later than the game waits, on a clock that runs ahead of the service's) or
+// go with a dropped connection: a claim the service counted is then settled once the game
+// reaches it again, so the coins still move by exactly what the service granted.
+TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
   Clock()->shift = 0;
   Clock()->calm = 0;
@@ -483,23 +544,23 @@ TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimO
          }},
         // With the service behaving, every screen comes back to the home screen or an end card.
         {"settle", [&seen] {
-           if (TapReward()) return false;
-           for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart",
-                                      "UIActFlyStart", "UIBrelmPlantStart"})
-             if (On(screen)) {
-               Tap(Panel(screen), "CloseBtn");
-               return false;
-             }
-           if (!Settled()) return false;
+           if (LeaveScreens() || !Settled()) return false;
            seen["blocker"] = Panel("UINull") ? "1" : "0";
            seen["wait"] = Panel("UIWait") ? "1" : "0";
            return true;
          }},
-        // Every reply still on its way (late ones from before the calm) is in and handled.
+        // Every reply still on its way (late ones from before the calm) is in and handled, and
+        // every claim whose answer was lost is settled (its reward shown over the home screen).
         {"replies in", [] { return ZoltData::Instance().PendingCount() == 0; }},
         {"handled", After(120)},
         {"read", [&seen] {
-           if (!Settled() || ZoltData::Instance().PendingCount() != 0) return false;
+           // A settled claim's reward, or an end card the strip brought up meanwhile.
+           if (LeaveScreens()) return false;
+           seen["read_waiting"] = std::to_string(ServerClaimSettle::Instance().Waiting()) + " over " +
+                                  UIMananger::Instance().GetPeekUIPanel() + " pending " +
+                                  std::to_string(ZoltData::Instance().PendingCount());
+           if (!Settled() || ZoltData::Instance().PendingCount() != 0 || ServerClaimSettle::Instance().Waiting() != 0)
+             return false;
            Record(seen, "end");
            return true;
          }},
@@ -508,7 +569,7 @@ TEST(RaceFlow, DISABLED_DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimO
     BeforeBoot();
     // A reply lost with its connection is given up after five seconds, not thirty.
     engine::Settings::Get().Set("backend.reply_timeout_seconds", 5);
-  });
+  }, /*minutes=*/15);
   stop = true;
   calm.join();
   auto seen = ReadSeen(dir / "driver.txt");

@@ -145,14 +145,7 @@ void UIActFly::ReceiveReward() {
   if (claimed_ || !FlyController::ShouldClaim(Flyings, activeState ? &*activeState : nullptr)) return;
   // One claim an opening: the race it saw is the one it claims.
   claimed_ = true;
-  std::vector<Flying> race = Flyings;
-  FlyService::Instance().Receive([race](bool ok) {
-    if (!ok) return;
-    auto& ctl = FlyController::Instance();
-    if (const Flying* winner = FlyController::Winner(race, ctl.WinLv)) ctl.FinishReward(*winner);
-    FlyService::Instance().ClearCache();
-    HomeActController::Instance().RefreshHomeBtn();
-  });
+  FlyController::Instance().ClaimEnd(Flyings);
 }
 
 }  // namespace brelm

@@ -8,7 +8,6 @@
 #include "src/app/GameUtil.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
-#include "src/data/service/FreeEneService.h"
 #include "src/data/service/GameUserService.h"
 #include "src/team/FreeEneController.h"
 #include "src/team/PlayerText.h"
@@ -16,8 +15,6 @@
 namespace brelm {
 
 namespace {
-
-constexpr const char* kClaimReason = "免费体力";
 
 void SetButton(engine::GameObject* row, bool on) {
   engine::GameObject* b = event_parts::Part(row, "AddBtn");
@@ -149,7 +146,7 @@ void UIFreeEnergy::OnClickAdd(engine::GameObject* row, const FreeEne& gift) {
   engine::Handle<UIFreeEnergy> self(this);
   engine::Handle<engine::GameObject> rowHandle(row);
   const int64_t id = gift.id;
-  FreeEneService::Instance().Receive(id, [self, rowHandle, id](bool ok) {
+  FreeEneController::Instance().ClaimGift(id, [self, rowHandle, id](bool ok) {
     UIFreeEnergy* p = self.Get();
     if (p) p->pending_.erase(id);
     if (!ok) {
@@ -157,9 +154,6 @@ void UIFreeEnergy::OnClickAdd(engine::GameObject* row, const FreeEne& gift) {
       if (rowHandle) SetButton(rowHandle.Get(), true);
       return;
     }
-    GameUserService& user = GameUserService::Instance();
-    user.AddEnergy(1, kClaimReason);
-    user.SynCacheData();
     if (p && rowHandle) p->Leave(rowHandle.Get());
   });
 }
