@@ -461,7 +461,8 @@ std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen
       Tap(p, "CloseBtn");
       return false;
     }
-    for (const char* screen : {"UITrophy", "UIActFly"})
+    // A start card's play button on a running event opens the next level's goal panel.
+    for (const char* screen : {"UITrophy", "UIActFly", "UILevelTarget"})
       if (On(screen)) {
         Tap(Panel(screen), "CloseBtn");
         return false;
