@@ -15,6 +15,12 @@
 namespace brelm::engine {
 namespace {
 
+bool FullyOpaque(const Bitmap& bmp) {
+  for (size_t i = 3; i < bmp.pixels.size(); i += 4)
+    if (bmp.pixels[i] != 255) return false;
+  return !bmp.empty();
+}
+
 AssetKind SpriteKind() {
   AssetKind k;
   k.name = "sprite";
@@ -32,6 +38,7 @@ AssetKind SpriteKind() {
     s->rect = {0, 0, float(bmp.width), float(bmp.height)};
     s->textureWidth = float(bmp.width);
     s->textureHeight = float(bmp.height);
+    s->opaque = FullyOpaque(bmp);
     std::ifstream meta(ctx.file.string() + ".meta.json");
     if (meta) {
       Json m = Json::parse(meta, nullptr, false);
