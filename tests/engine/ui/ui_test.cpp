@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 #include <functional>
 #include <memory>
@@ -833,8 +834,9 @@ TEST_F(UiTest, AnOpaqueScreenHidesWhatLiesBeneath) {
   }
 }
 
-// A decoded picture knows whether every pixel has full alpha.
-TEST_F(UiTest, DecodedPicturesKnowWhetherTheyAreOpaque) {
+// A decoded picture knows whether every pixel has full alpha; one decoded ahead on a worker
+// thread loads as the same sprite, and a broken one still fails its load.
+TEST_F(UiTest, DecodedPicturesKnowWhetherTheyAreOpaqueAndMayBeDecodedAhead) {
   RegisterUiTypes();
   const auto dir = std::filesystem::temp_directory_path() / ("brelm_opaque_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Assets");
@@ -849,6 +851,26 @@ TEST_F(UiTest, DecodedPicturesKnowWhetherTheyAreOpaque) {
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(a->opaque);
   EXPECT_FALSE(b->opaque);
+
+  AssetStore::Get().Reset();
+  AssetStore::Get().SetRoot(dir);
+  {
+    std::ofstream broken(dir / "Assets/broken.png", std::ios::binary);
+    broken << "\x89PNG\r\n\x1a\n not really";
+  }
+  for (const char* address : {"Assets/solid.png", "Assets/holed.png", "Assets/broken.png",
+                              "Assets/../Assets/solid.png", "solid.png", "Assets/none.png"})
+    PrefetchSprite(address);
+  PrefetchSprite("Assets/solid.png");  // already on its way: not decoded twice
+  auto a2 = LoadSpriteNow("Assets/solid.png"), b2 = LoadSpriteNow("Assets/holed.png");
+  ASSERT_TRUE(a2 && b2);
+  EXPECT_TRUE(a2->opaque);
+  EXPECT_FALSE(b2->opaque);
+  ASSERT_TRUE(a2->pixels && b2->pixels);
+  EXPECT_EQ(a2->pixels->pixels, solid.pixels);
+  EXPECT_EQ(b2->pixels->pixels, holed.pixels);
+  EXPECT_EQ(LoadSpriteNow("Assets/broken.png"), nullptr);
+  EXPECT_EQ(LoadSpriteNow("Assets/none.png"), nullptr);
   AssetStore::Get().Reset();
   std::filesystem::remove_all(dir);
 }
