@@ -3,10 +3,12 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "engine/platform/log.h"
 #include "engine/text/font_chain.h"
@@ -162,12 +164,18 @@ struct TextService::Impl {
   std::map<std::pair<std::string, int>, Bitmap> emoji_cache;
   // Set while best fit tries sizes: lines are then as tall as the Latin line (see MeasureItem).
   bool fitting = false;
+  // Within one request the same pieces are measured again and again (each size best fit tries,
+  // the chosen size, the unwrapped width): their measures, by what decides them.
+  using MeasureKey = std::tuple<std::string, int, int, bool, int, bool>;
+  std::map<MeasureKey, std::array<int, 3>>* measured = nullptr;
 
   std::vector<Paragraph> Prepare(const TextRequest& req);
   Block Layout(const std::vector<Paragraph>& paras, const TextRequest& req, int size, int wrap_w);
   int ChooseSize(const std::vector<Paragraph>& paras, const TextRequest& req);
   TTF_Font* RefFont(int size, bool bold);
   void MeasureItem(const Paragraph& p, Item& item);
+  void MeasureFont(const Paragraph& p, const std::string& s, Item& item, TTF_Font* ref, int ref_h,
+                   int ref_asc);
   int MeasureRange(const Paragraph& p, size_t a, size_t b);
   std::vector<Item> SplitItems(const Paragraph& p, size_t a, size_t b);
   Line MakeLine(const Block& block, size_t para, size_t a, size_t b, int size);
@@ -454,12 +462,26 @@ void TextService::Impl::MeasureItem(const Paragraph& p, Item& item) {
     item.descent = ref_h - ref_asc;
     return;
   }
+  std::string s = RangeUtf8(p, item.begin, item.end);
+  MeasureKey key{std::move(s), int(item.slot), item.size, item.bold, item.level, fitting};
+  if (measured) {
+    if (auto it = measured->find(key); it != measured->end()) {
+      item.width = it->second[0], item.ascent = it->second[1], item.descent = it->second[2];
+      return;
+    }
+  }
+  MeasureFont(p, std::get<0>(key), item, ref, ref_h, ref_asc);
+  if (measured)
+    measured->emplace(std::move(key), std::array<int, 3>{item.width, item.ascent, item.descent});
+}
+
+void TextService::Impl::MeasureFont(const Paragraph& p, const std::string& s, Item& item,
+                                    TTF_Font* ref, int ref_h, int ref_asc) {
   TTF_Font* f = fonts.Open(item.slot, item.bold, item.size);
   if (!f) {
     item.width = item.ascent = item.descent = 0;
     return;
   }
-  const std::string s = RangeUtf8(p, item.begin, item.end);
   SetShaping(f, item.level, FirstStrong(p, item.begin, item.end));
   int w = 0, h = 0;
   TTF_SizeUTF8(f, s.c_str(), &w, &h);
@@ -659,6 +681,9 @@ int TextService::Impl::ChooseSize(const std::vector<Paragraph>& paras, const Tex
     return ok;
   };
   if (!fits(lo)) return lo;
+  // Most labels fit at their largest size.
+  if (lo == hi || fits(hi)) return hi;
+  --hi;
   // Fitting is monotonic in the size, so the largest fitting size is found by bisection.
   while (lo < hi) {
     const int mid = lo + (hi - lo + 1) / 2;
@@ -718,6 +743,12 @@ RenderedText TextService::Impl::Run(const TextRequest& req, bool draw) {
   RenderedText result;
   TextLayout& lay = result.layout;
   const std::vector<Paragraph> paras = Prepare(req);
+  std::map<MeasureKey, std::array<int, 3>> measures;
+  measured = &measures;
+  struct Forget {
+    std::map<MeasureKey, std::array<int, 3>>*& m;
+    ~Forget() { m = nullptr; }
+  } forget{measured};
   const int size = ChooseSize(paras, req);
   const int wrap_w = req.wrap ? req.box_width : 0;
   const Block block = Layout(paras, req, size, wrap_w);

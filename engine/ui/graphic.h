@@ -30,6 +30,9 @@ struct Sprite {
   // The decoded pixels, kept so a grey copy can be made for the grey-out material.
   std::shared_ptr<const Bitmap> pixels;
   mutable std::shared_ptr<Texture> greyTexture;
+  // Every pixel has full alpha (known when decoded): drawn over the whole screen it hides
+  // everything beneath.
+  bool opaque = false;
   Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };
 

@@ -1,6 +1,10 @@
 #include "engine/ui/ui_assets.h"
 
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <iterator>
+#include <map>
 
 #include "engine/assets/template.h"
 #include "engine/platform/log.h"
@@ -15,6 +19,29 @@
 namespace brelm::engine {
 namespace {
 
+// Pictures decoding on worker threads, by their real file. Only the main thread touches the
+// table; a worker only reads its file and decodes it.
+std::map<std::string, std::future<Bitmap>>& Prefetches() {
+  static std::map<std::string, std::future<Bitmap>> table;
+  return table;
+}
+
+bool TakePrefetched(const std::filesystem::path& file, Bitmap& out) {
+  auto& table = Prefetches();
+  auto it = table.find(file.string());
+  if (it == table.end()) return false;
+  std::future<Bitmap> picture = std::move(it->second);
+  table.erase(it);
+  out = picture.get();
+  return true;
+}
+
+bool FullyOpaque(const Bitmap& bmp) {
+  for (size_t i = 3; i < bmp.pixels.size(); i += 4)
+    if (bmp.pixels[i] != 255) return false;
+  return !bmp.empty();
+}
+
 AssetKind SpriteKind() {
   AssetKind k;
   k.name = "sprite";
@@ -22,7 +49,8 @@ AssetKind SpriteKind() {
   k.addressExtension = "";
   k.load = [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
     auto bytes = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(ctx.bytes.data()), ctx.bytes.size());
-    Bitmap bmp = DecodeImage(bytes, ctx.address);
+    Bitmap bmp;
+    if (!TakePrefetched(ctx.file, bmp)) bmp = DecodeImage(bytes, ctx.address);
     if (bmp.empty()) {
       ctx.reason = "not a decodable image";
       return nullptr;
@@ -32,6 +60,7 @@ AssetKind SpriteKind() {
     s->rect = {0, 0, float(bmp.width), float(bmp.height)};
     s->textureWidth = float(bmp.width);
     s->textureHeight = float(bmp.height);
+    s->opaque = FullyOpaque(bmp);
     std::ifstream meta(ctx.file.string() + ".meta.json");
     if (meta) {
       Json m = Json::parse(meta, nullptr, false);
@@ -164,6 +193,31 @@ std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address) {
   if (!r.ok()) return nullptr;
   auto a = std::dynamic_pointer_cast<const SpriteAsset>(r.asset);
   return a ? a->sprite : nullptr;
+}
+
+void PrefetchSprite(const std::string& address) {
+  namespace fs = std::filesystem;
+  AssetStore& store = AssetStore::Get();
+  if (address.rfind("Assets/", 0) != 0 || address.find("..") != std::string::npos ||
+      store.IsCached("sprite", address))
+    return;
+  std::error_code ec;
+  const fs::path root = fs::canonical(store.Root(), ec);
+  if (ec || root.empty()) return;
+  const fs::path file = fs::canonical(root / address, ec);
+  if (ec || !fs::is_regular_file(file, ec)) return;
+  const fs::path inside = file.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return;
+  auto& table = Prefetches();
+  if (table.count(file.string())) return;
+  table.emplace(file.string(), std::async(std::launch::async, [file, address] {
+                  std::ifstream in(file, std::ios::binary);
+                  const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+                  return DecodeImage(std::span<const uint8_t>(
+                                         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                     address);
+                }));
 }
 
 void RegisterUiTypes() {

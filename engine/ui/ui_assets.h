@@ -21,5 +21,10 @@ void RegisterUiTypes();
 
 // A cached sprite by address, loaded now; null (logged by the store) when it cannot be had.
 std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
+// Starts decoding the picture at `address` ("Assets/...") on a worker thread, so a big picture
+// needed soon is ready when its sprite loads: the load on the main thread then takes that
+// decoded picture (waiting for it if need be) instead of decoding the file itself. Does nothing
+// for a sprite already loaded or already being decoded, or a file outside the asset root.
+void PrefetchSprite(const std::string& address);
 
 }  // namespace brelm::engine

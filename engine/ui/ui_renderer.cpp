@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/ui/graphic.h"
@@ -61,10 +62,11 @@ TexturePtr GreyTexture(Renderer& r, const std::shared_ptr<Sprite>& sprite) {
 
 class DrawVisitor : public UiVisitor {
  public:
-  // With `only`, draws just the graphics whose pixels meet one of the regions.
+  // With `pieces` and `regions`, draws just the graphics whose pixels meet one of the regions;
+  // with `cover`, nothing before that graphic (it hides all of it).
   DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, UiPiece>* pieces = nullptr,
-              const std::vector<RectI>* regions = nullptr)
-      : r_(r), pieces_(pieces), regions_(regions) {}
+              const std::vector<RectI>* regions = nullptr, const uint64_t* cover = nullptr)
+      : r_(r), pieces_(pieces), regions_(regions), hidden_(cover != nullptr), cover_(cover ? *cover : 0) {}
   void BeginBatch(GameObject* root, int) override {
     for (GameObject* m : UiHierarchy::MaskAncestors(root)) {
       r_.PushClip(ScreenBox(m->transform()));
@@ -92,6 +94,10 @@ class DrawVisitor : public UiVisitor {
   void Visit(Graphic* g, int, int) override {
     auto& top = stack_.back();
     if (top.mask && !top.show) return;
+    if (hidden_) {
+      if ((uint64_t(g->Id().index) << 32 | g->Id().generation) != cover_) return;
+      hidden_ = false;
+    }
     if (pieces_ && !MeetsRegions(g)) return;
     DrawGraphic(g);
   }
@@ -142,6 +148,8 @@ class DrawVisitor : public UiVisitor {
   Renderer& r_;
   const std::unordered_map<uint64_t, UiPiece>* pieces_;
   const std::vector<RectI>* regions_;
+  bool hidden_;
+  uint64_t cover_;
   std::vector<Level> stack_;
   int batch_clips_ = 0;
   VertexHelper vh_;
@@ -204,6 +212,7 @@ class ScanVisitor : public UiVisitor {
       piece.box = before_[at].box;
     else
       piece.box = MeshBox(g, clip);
+    piece.covers = Covers(g, o, ax, ay, rc, clip, alpha);
     out_.push_back(piece);
     matches_.push_back(at);
   }
@@ -228,6 +237,26 @@ class ScanVisitor : public UiVisitor {
     if (it == table_.end()) return kNone;
     next_ = it->second + 1;
     return it->second;
+  }
+
+  // An opaque picture drawn upright over every output pixel, at full alpha and unclipped: what
+  // was drawn before it cannot show. Only a plain picture is trusted with that.
+  bool Covers(Graphic* g, Vec2 o, Vec2 ax, Vec2 ay, const Rect& rc, const RectI& clip,
+              float alpha) const {
+    if (typeid(*g) != typeid(Image)) return false;
+    auto* img = static_cast<Image*>(g);
+    if (!img->sprite || !img->sprite->opaque || !img->mainTexture()) return false;
+    if (img->type != Image::Type::Simple || img->preserveAspect) return false;
+    if (alpha < 1.0f || img->color.a < 1.0f || img->stateTint.a < 1.0f) return false;
+    const CanvasMapping& m = r_.Mapping();
+    if (clip.x != 0 || clip.y != 0 || clip.w != m.output_w || clip.h != m.output_h) return false;
+    if (ax.y != o.y || ay.x != o.x || ax.x <= o.x || ay.y <= o.y) return false;
+    RectTransform* rt = g->transform();
+    const float h = UiScreen::Height();
+    const Vec2 lo = rt->LocalToWorld({rc.x, rc.y});
+    const Vec2 hi = rt->LocalToWorld({rc.x + rc.width, rc.y + rc.height});
+    const PointF p0 = m.ToPixel({lo.x, h - hi.y}), p1 = m.ToPixel({hi.x, h - lo.y});
+    return p0.x <= 0 && p0.y <= 0 && p1.x >= float(m.output_w) && p1.y >= float(m.output_h);
   }
 
   // The clip in output pixels, rounded as the renderer rounds it.
@@ -340,6 +369,17 @@ bool UiRenderer::Draw(bool force) {
   }
   const bool whole = force || drawn_ == 0 || resized || UiScreen::version() != screen_version_ ||
                      !(clearColor == drawn_clear_);
+  // The last picture over the whole output hides everything drawn before it (a loading screen
+  // over the home screen being built): that is neither drawn nor a reason to draw.
+  size_t cover = kNoCover;
+  for (size_t i = now.size(); i-- > 0;)
+    if (now[i].covers) {
+      cover = i;
+      break;
+    }
+  const bool same_cover = cover != kNoCover && cover_ != kNoCover && cover_ < pieces_.size() &&
+                          pieces_[cover_].key == now[cover].key &&
+                          pieces_[cover_].hash == now[cover].hash;
   std::vector<RectI> dirty;
   bool reordered = false;
   if (!whole) {
@@ -351,7 +391,20 @@ bool UiRenderer::Draw(bool force) {
     for (size_t i = 0; i < now.size(); ++i) {
       const UiPiece& p = now[i];
       const size_t at = matches[i];
+      if (same_cover && i < cover) {
+        // Hidden now: only where it showed last frame changes.
+        if (at == ScanVisitor::kNone) continue;
+        kept[at] = true;
+        if (at > cover_ && !pieces_[at].box.empty()) dirty.push_back(pieces_[at].box);
+        continue;
+      }
       if (at == ScanVisitor::kNone) {
+        if (!p.box.empty()) dirty.push_back(p.box);
+        continue;
+      }
+      if (same_cover && at < cover_) {
+        // Out from beneath the cover: new where it is now.
+        kept[at] = true;
         if (!p.box.empty()) dirty.push_back(p.box);
         continue;
       }
@@ -365,9 +418,11 @@ bool UiRenderer::Draw(bool force) {
       if (!p.box.empty()) dirty.push_back(p.box);
     }
     for (size_t j = 0; j < pieces_.size(); ++j)
-      if (!kept[j] && !pieces_[j].box.empty()) dirty.push_back(pieces_[j].box);
+      if (!kept[j] && !pieces_[j].box.empty() && !(same_cover && j < cover_))
+        dirty.push_back(pieces_[j].box);
     if (dirty.empty() && !reordered) {
       pieces_ = std::move(now);
+      cover_ = cover;
       ++skipped_;
       drew_last_ = false;
       return false;
@@ -382,16 +437,18 @@ bool UiRenderer::Draw(bool force) {
     if (area * 5 > screen * 3) regions.clear();  // most of the screen: one whole frame is cheaper
   }
   bool by_regions = !regions.empty() && renderer_.BeginRegionFrame(clearColor, regions);
+  const uint64_t cover_id = cover == kNoCover ? 0 : now[cover].key;
+  const uint64_t* cover_key = cover == kNoCover ? nullptr : &cover_id;
   if (by_regions) {
     std::unordered_map<uint64_t, UiPiece> index;
     index.reserve(now.size());
     for (const UiPiece& p : now) index.emplace(p.key, p);
-    DrawVisitor v(renderer_, &index, &regions);
+    DrawVisitor v(renderer_, &index, &regions, cover_key);
     UiHierarchy::Walk(v);
     ++region_frames_;
   } else {
     if (regions.empty()) renderer_.BeginFrame(clearColor);
-    DrawVisitor v(renderer_);
+    DrawVisitor v(renderer_, nullptr, nullptr, cover_key);
     UiHierarchy::Walk(v);
   }
   renderer_.EndFrame();
@@ -400,6 +457,7 @@ bool UiRenderer::Draw(bool force) {
   screen_version_ = UiScreen::version();
   drawn_clear_ = clearColor;
   pieces_ = std::move(now);
+  cover_ = cover;
   return true;
 }
 

@@ -14,6 +14,7 @@ struct UiPiece {
   uint64_t key = 0;  // the graphic's id
   uint64_t hash = 0;
   RectI box;
+  bool covers = false;  // an opaque picture over the whole output: nothing beneath shows
 };
 
 class UiRenderer {
@@ -33,7 +34,9 @@ class UiRenderer {
 
  private:
   Renderer& renderer_;
+  static constexpr size_t kNoCover = size_t(-1);
   std::vector<UiPiece> pieces_;  // of the last Draw, in drawing order
+  size_t cover_ = kNoCover;      // the last of pieces_ that covers the whole output
   uint64_t screen_version_ = 0;
   ColorF drawn_clear_;
   uint64_t drawn_ = 0, skipped_ = 0, region_frames_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/events.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_assets.h"
 #include "src/PluginTool/Scripts/TestController.h"
 #include "src/Script/UIScript/home/UIMainControl.h"
 #include "src/app/DebugUtil.h"
@@ -114,6 +115,9 @@ void Loading::ShowInChosenLanguage() {
 }
 
 void Loading::Start() {
+  // The pictures step 3 loads decode on worker threads while steps 1 and 2 run.
+  for (const std::string& address : LoadSpritePath) engine::PrefetchSprite(address);
+  for (int id : TileIconIds()) engine::PrefetchSprite(PathUtil::Instance().GetGameIcon(id));
   engine::StartCoroutine(this, loading());
   engine::StartCoroutine(this, UpDot());
   StartLoadContent();

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "engine/ui/ui_assets.h"
 #include "src/app/CrashReportInit.h"
 #include "src/app/GameStart.h"
 #include "src/app/GlobalUtil.h"
@@ -86,6 +87,9 @@ void BootGame() {
   // Timers, day changes and event periods then come on the same frames however busy the machine
   // is: tests and headless captures give one answer.
   DeviceClock::FollowGameClock();
+  // The splash is a small picture the start scene reads at once; the loading screen's full
+  // picture decodes meanwhile on a worker thread.
+  engine::PrefetchSprite(kLoadingBackdrop);
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

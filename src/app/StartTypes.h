@@ -14,5 +14,7 @@ void BootGame();
 
 // The name of the first scene ("Assets/Scenes/Start").
 inline constexpr const char* kStartScene = "Start";
+// The loading screen's backdrop.
+inline constexpr const char* kLoadingBackdrop = "Assets/UITexture/bg/loading.png";
 
 }  // namespace brelm

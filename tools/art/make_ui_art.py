@@ -1398,6 +1398,14 @@ def bg_loading(out):
     bushes = [(980, 1560, 1.0, rgb("#549E3E")), (110, 1640, 1.2, rgb("#4A9238"))]
     garden(cr, random.Random(7), hills, bushes, (60, 1020, 1660, 1880, 12), trees)
     out.save("bg/loading.png", surf)
+    # The start scene's splash: the same picture at a quarter of the size, read in a few
+    # milliseconds so the window shows it at once; the loading screen brings the full one.
+    small, sc = new_canvas(SCREEN_W // 4, SCREEN_H // 4, opaque=True)
+    sc.scale(0.25, 0.25)
+    sc.set_source_surface(surf, 0, 0)
+    sc.get_source().set_filter(cairo.FILTER_GOOD)
+    sc.paint()
+    out.save("bg/loading_splash.png", small)
 
 
 # --- contact sheet -----------------------------------------------------------------------------

@@ -80,7 +80,7 @@ def write(rel, doc):
 
 
 def start_scene():
-    splash = node("GameIcon", STRETCH, [image("Assets/UITexture/bg/loading.png")], [
+    splash = node("GameIcon", STRETCH, [image("Assets/UITexture/bg/loading_splash.png")], [
         shadowed("Title", rect((0.5, 0.62), (0.5, 0.62), size=(960, 200)), "Brelm Match", 120,
                  localise=False),
     ])
@@ -142,7 +142,9 @@ def loading_scene():
          "DotObj": ["Desc/Dots/Dot1", "Desc/Dots/Dot2", "Desc/Dots/Dot3"],
          "VersionText": {"ref": "Version", "component": "RTLText"},
          "PrivacyObj": "Privacy",
-         "ProgressBar": {"ref": "ProgressBar/Fill", "component": "Image"}},
+         "ProgressBar": {"ref": "ProgressBar/Fill", "component": "Image"},
+         # The home screen's backdrop, the biggest picture it shows, warms up with the tiles.
+         "LoadSpritePath": ["Assets/UITexture/bg/sky_garden.png"]},
     ], [
         node("Backdrop", STRETCH, [image("Assets/UITexture/bg/loading.png")]),
         title_card, desc, bar, privacy, version,

@@ -323,6 +323,34 @@ TEST(TextBestFit, ChoosesTheLargestSizeThatFits) {
   }
 }
 
+// Labels that fit at their largest size take it; lines measured within one request keep their
+// own widths however often the same words come back.
+TEST(TextBestFit, ShortLabelsTakeTheLargestSizeAndLinesKeepTheirWidths) {
+  for (const char* text : {"OK", "Level 12", "关卡", "مرحبا"}) {
+    SCOPED_TRACE(text);
+    TextRequest r = Req(text, 40);
+    r.box_width = 600;
+    r.box_height = 200;
+    r.best_fit = true;
+    r.best_fit_min = 10;
+    r.best_fit_max = 72;
+    EXPECT_EQ(Service().Measure(r).font_size, 72);
+    r.best_fit_min = r.best_fit_max = 33;
+    EXPECT_EQ(Service().Measure(r).font_size, 33);
+  }
+  TextRequest alone = Req("Win", 40), many = Req("Win\nWin Win\nWin\nWin Win", 40);
+  const int one = Service().Measure(alone).preferred_width;
+  many.best_fit = true;
+  many.best_fit_min = 40;
+  many.best_fit_max = 40;
+  many.box_width = 2000;
+  many.box_height = 2000;
+  const TextLayout lay = Service().Measure(many);
+  ASSERT_EQ(lay.lines.size(), 4u);
+  for (size_t i : {size_t(0), size_t(2)}) EXPECT_EQ(lay.lines[i].box.w, one) << i;
+  for (size_t i : {size_t(1), size_t(3)}) EXPECT_GT(lay.lines[i].box.w, 2 * one) << i;
+}
+
 TEST(TextBestFit, NothingFitsGivesTheMinimum) {
   TextRequest r = Req("Far too much text for a tiny box", 40);
   r.box_width = 30;

@@ -3,11 +3,15 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/assets.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
@@ -20,6 +24,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_assets.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/widgets.h"
 
@@ -741,6 +746,133 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
   // The stretched pictures under the pulses came from their kept copies.
   EXPECT_GE(renderer->ScaledCopyDraws(), 3u * std::size(spots));
   EXPECT_GT(renderer->ScaledCopyBytes(), 0);
+}
+
+
+size_t Differ(const Bitmap& a, const Bitmap& b) {
+  if (a.pixels.size() != b.pixels.size()) return size_t(-1);
+  size_t n = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+  return n;
+}
+
+// A picture that fills the whole screen with full alpha hides what lies beneath it (a loading
+// screen over the home screen being built): that is not drawn, and its changes draw nothing,
+// while the frames keep the pixels of a frame that drew everything.
+TEST_F(UiTest, AnOpaqueScreenHidesWhatLiesBeneath) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  GameObject* home = GameObject::Create("Home", root);
+  home->transform()->StretchToParent();
+  Image* tile = Box("Tile", home, 301.3f, 700.7f, 120, 120);
+  tile->SetSprite(Gradient(96, 96, true));
+  Image* turned = Box("Turned", home, 800, 500, 150, 90);
+  turned->SetSprite(Gradient(40, 40, false));
+  turned->transform()->localRotationZ = 17;
+  Text* label = Box<Text>("Label", home, 540, 1100, 600, 90);
+  label->fontSize = 48;
+  label->SetText("Level 12");
+  auto cover_art = Gradient(64, 128, false);
+  cover_art->opaque = true;
+  Image* cover = Box("Cover", root, 540, 960, 1080, 1920);
+  cover->SetSprite(cover_art);
+  Image* bar = Box("Bar", root, 540, 300, 700, 40);
+  bar->SetSprite(Gradient(40, 40, false));
+  bar->type = Image::Type::Filled;
+  bar->fillMethod = Image::FillMethod::Horizontal;
+  bar->fillAmount = 0.2f;
+
+  // The same screen with nothing trusted to cover: everything is drawn.
+  auto everything = [&] {
+    cover_art->opaque = false;
+    EXPECT_TRUE(ui->Draw(true));
+    Bitmap b = renderer->ReadPixels();
+    cover_art->opaque = true;
+    EXPECT_TRUE(ui->Draw(true));
+    return b;
+  };
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(Differ(renderer->ReadPixels(), everything()), 0u) << "first frame";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool draws;
+  } changes[] = {
+      {"beneath: move", [&] { tile->transform()->anchoredPosition.x += 40; }, false},
+      {"beneath: new text", [&] { label->SetText("Level 13"); }, false},
+      {"beneath: a new picture", [&] { Box("New", home, 200, 200, 80, 80)->color = {1, 0, 0, 1}; }, false},
+      {"beneath: hide", [&] { turned->gameObject()->SetActive(false); }, false},
+      {"beneath: brought to front", [&] { tile->gameObject()->SetAsLastSibling(); }, false},
+      {"above: the bar fills", [&] { bar->fillAmount = 0.6f; }, true},
+      {"above: the bar moves", [&] { bar->transform()->anchoredPosition.y += 25; }, true},
+      {"out from beneath", [&] { tile->gameObject()->SetParent(root, false); }, true},
+      {"back beneath", [&] { tile->gameObject()->SetParent(home, false); tile->gameObject()->SetAsFirstSibling(); }, true},
+      {"the cover fades", [&] { cover->color.a = 0.9f; }, true},
+      {"beneath a faded cover", [&] { label->SetText("Level 14"); }, true},
+      {"the cover is whole again", [&] { cover->color.a = 1; }, true},
+      {"the cover is sliced", [&] { cover->type = Image::Type::Sliced; }, true},
+      {"beneath a sliced cover", [&] { label->SetText("Level 15"); }, true},
+      {"the cover is plain again", [&] { cover->type = Image::Type::Simple; }, true},
+      {"the cover leaves a line free", [&] { cover->transform()->sizeDelta.y = 1916; }, true},
+      {"beneath a short cover", [&] { tile->transform()->anchoredPosition.x -= 40; }, true},
+      {"the cover is tilted", [&] {
+         cover->transform()->sizeDelta.y = 1920;
+         cover->transform()->localRotationZ = 0.5f;
+       }, true},
+      {"beneath a tilted cover", [&] { label->SetText("Level 16"); }, true},
+      {"the cover stands straight", [&] { cover->transform()->localRotationZ = 0; }, true},
+      {"beneath again: recolour", [&] { tile->color = {0.5f, 1, 0.5f, 1}; }, false},
+      {"the cover goes", [&] { cover->gameObject()->SetActive(false); }, true},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_EQ(ui->Draw(), c.draws) << c.what;
+    const Bitmap drawn = renderer->ReadPixels();
+    EXPECT_EQ(Differ(drawn, everything()), 0u) << c.what;
+  }
+}
+
+// A decoded picture knows whether every pixel has full alpha; one decoded ahead on a worker
+// thread loads as the same sprite, and a broken one still fails its load.
+TEST_F(UiTest, DecodedPicturesKnowWhetherTheyAreOpaqueAndMayBeDecodedAhead) {
+  RegisterUiTypes();
+  const auto dir = std::filesystem::temp_directory_path() / ("brelm_opaque_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Assets");
+  Bitmap solid(8, 8);
+  for (size_t i = 0; i < solid.pixels.size(); ++i) solid.pixels[i] = i % 4 == 3 ? 255 : uint8_t(i);
+  Bitmap holed = solid;
+  holed.at(5, 6)[3] = 254;
+  ASSERT_TRUE(SaveImagePNG(solid, dir / "Assets/solid.png"));
+  ASSERT_TRUE(SaveImagePNG(holed, dir / "Assets/holed.png"));
+  AssetStore::Get().SetRoot(dir);
+  auto a = LoadSpriteNow("Assets/solid.png"), b = LoadSpriteNow("Assets/holed.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_TRUE(a->opaque);
+  EXPECT_FALSE(b->opaque);
+
+  AssetStore::Get().Reset();
+  AssetStore::Get().SetRoot(dir);
+  {
+    std::ofstream broken(dir / "Assets/broken.png", std::ios::binary);
+    broken << "\x89PNG\r\n\x1a\n not really";
+  }
+  for (const char* address : {"Assets/solid.png", "Assets/holed.png", "Assets/broken.png",
+                              "Assets/../Assets/solid.png", "solid.png", "Assets/none.png"})
+    PrefetchSprite(address);
+  PrefetchSprite("Assets/solid.png");  // already on its way: not decoded twice
+  auto a2 = LoadSpriteNow("Assets/solid.png"), b2 = LoadSpriteNow("Assets/holed.png");
+  ASSERT_TRUE(a2 && b2);
+  EXPECT_TRUE(a2->opaque);
+  EXPECT_FALSE(b2->opaque);
+  ASSERT_TRUE(a2->pixels && b2->pixels);
+  EXPECT_EQ(a2->pixels->pixels, solid.pixels);
+  EXPECT_EQ(b2->pixels->pixels, holed.pixels);
+  EXPECT_EQ(LoadSpriteNow("Assets/broken.png"), nullptr);
+  EXPECT_EQ(LoadSpriteNow("Assets/none.png"), nullptr);
+  AssetStore::Get().Reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
