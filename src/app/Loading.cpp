@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/events.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_assets.h"
 #include "src/PluginTool/Scripts/TestController.h"
 #include "src/Script/UIScript/home/UIMainControl.h"
 #include "src/app/DebugUtil.h"
@@ -126,6 +128,11 @@ void Loading::OnDestroy() {
   // The switch to the main scene takes this screen away: the home screen beneath now takes taps.
   if (!LoadController::Instance().IS_LOADING)
     Log::Info("loading: screen closed, home screen interactive");
+  // Once the loading screen is gone, its pictures' textures and the heap start-up used go back.
+  engine::PostToMainThread([] {
+    engine::ReleaseUnusedSpriteTextures();
+    engine::ReleaseFreeHeap();
+  });
 }
 
 engine::Routine Loading::loading() {
