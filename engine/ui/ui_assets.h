@@ -22,9 +22,10 @@ void RegisterUiTypes();
 // A cached sprite by address, loaded now; null (logged by the store) when it cannot be had.
 std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
 
-// Lets go of the textures of cached sprites that nothing but the cache holds any more (the
-// pictures of a screen that was destroyed) and that can decode their file again; a later draw
-// decodes and uploads them anew. Returns how many were released.
+// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache holds
+// any more (the pictures of a screen that was destroyed, or loaded and never shown) and that can
+// decode their file again; a later draw decodes and uploads them anew. Returns how many were
+// released.
 size_t ReleaseUnusedSpriteTextures();
 
 }  // namespace brelm::engine

@@ -23,6 +23,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/sprite_pixels.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/ui/ui_renderer.h"
@@ -587,8 +588,9 @@ TEST_F(UiTest, SlicedImagesShowNoSeamAtFractionalPositions) {
 // keeps its own, and one shown again decodes its file anew into the same pixels.
 TEST_F(UiTest, PicturesNoScreenHoldsGiveBackTheirTextures) {
   const auto dir = std::filesystem::temp_directory_path() / ("brelm_ui_release_" + std::to_string(::getpid()));
-  for (const char* name : {"a", "b"}) {
-    Bitmap pic(64, 48);
+  Bitmap pic;
+  for (const char* name : {"a", "b", "c"}) {
+    pic = Bitmap(64, 48);
     for (int y = 0; y < pic.height; ++y)
       for (int x = 0; x < pic.width; ++x) {
         uint8_t* p = pic.at(x, y);
@@ -613,7 +615,13 @@ TEST_F(UiTest, PicturesNoScreenHoldsGiveBackTheirTextures) {
   const std::weak_ptr<Sprite> a_sprite = a->sprite;
   ASSERT_TRUE(a->sprite->texture && b->sprite->texture);
 
-  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 0u) << "both are on the screen";
+  // Loaded and never shown: its decoded pixels go, and come back the same.
+  const std::weak_ptr<Sprite> c_sprite = LoadSpriteNow("Assets/Pic/c.png");
+  ASSERT_TRUE(c_sprite.lock() && c_sprite.lock()->pixels);
+  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 1u) << "a and b are on the screen";
+  EXPECT_FALSE(c_sprite.lock()->pixels);
+  EXPECT_TRUE(SpritePixels(c_sprite.lock())->pixels == pic.pixels);
+
   DestroyImmediate(a->gameObject());
   EXPECT_EQ(ReleaseUnusedSpriteTextures(), 1u);
   EXPECT_FALSE(a_sprite.lock()->texture);
