@@ -5,7 +5,8 @@
 
 namespace brelm::engine {
 
-// Fixes the thresholds; call once, early (the host does).
+// Fixes the thresholds; call once start-up is over (the loading screen closed): start-up frees
+// and takes again many large blocks, which the moving thresholds keep cheap to reuse.
 void TuneHeap();
 // Returns free heap pages to the system (after a screen and its pictures went away).
 void ReleaseFreeHeap();

@@ -131,6 +131,7 @@ void Loading::OnDestroy() {
   // Once the loading screen is gone, its pictures' textures and the heap start-up used go back.
   engine::PostToMainThread([] {
     engine::ReleaseUnusedSpriteTextures();
+    engine::TuneHeap();
     engine::ReleaseFreeHeap();
   });
 }
