@@ -470,6 +470,13 @@ void AssetStore::Finish(Request& req) {
 
 // ---- cache, notices, scenes ----
 
+std::vector<std::shared_ptr<const Asset>> AssetStore::CachedOfKind(const std::string& kind) const {
+  std::vector<std::shared_ptr<const Asset>> out;
+  for (const auto& [key, asset] : cache_)
+    if (asset && asset->kind() == kind) out.push_back(asset);
+  return out;
+}
+
 bool AssetStore::IsCached(const std::string& kind, const std::string& address) const {
   return cache_.count(CacheKey(kind, address)) != 0;
 }

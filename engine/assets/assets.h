@@ -124,6 +124,8 @@ class AssetStore {
   // ---- cache ----
   bool IsCached(const std::string& kind, const std::string& address) const;
   size_t CachedCount() const { return cache_.size(); }
+  // The cached assets of one kind, in no fixed order.
+  std::vector<std::shared_ptr<const Asset>> CachedOfKind(const std::string& kind) const;
   // Requests still waiting for their frame.
   size_t PendingCount() const;
 

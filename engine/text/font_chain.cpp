@@ -83,7 +83,7 @@ FontChain::FontChain(std::filesystem::path fonts_dir) {
 }
 
 FontChain::~FontChain() {
-  for (auto& [key, font] : cache_) TTF_CloseFont(font);
+  for (auto& [key, opened] : cache_) TTF_CloseFont(opened.font);
   cache_.clear();
   if (ttf_inited_) TTF_Quit();
 }
@@ -127,7 +127,31 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
   const bool has_bold_file = bold_[size_t(slot)].has_value();
   const FontFace& face = bold && has_bold_file ? *bold_[size_t(slot)] : *regular_[size_t(slot)];
   const Key key{face.path, face.face, pixel_size, bold && !has_bold_file};
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.used = ++use_clock_;
+    return it->second.font;
+  }
+  // The file's sizes sit side by side in the map (ordered by file, then size).
+  size_t siblings = 0;
+  auto oldest = cache_.end();
+  for (auto it = cache_.lower_bound(Key{key.path, key.face, 0, false}); it != cache_.end() &&
+                                                                        it->first.path == key.path &&
+                                                                        it->first.face == key.face;
+       ++it) {
+    if (it->first.synthetic_bold != key.synthetic_bold) continue;
+    ++siblings;
+    if (oldest == cache_.end() || it->second.used < oldest->second.used) oldest = it;
+  }
+  if (siblings >= kFontsPerFile && oldest != cache_.end()) {
+    TTF_Font* reused = oldest->second.font;
+    cache_.erase(oldest);
+    if (TTF_SetFontSize(reused, pixel_size) == 0) {
+      ++resized_;
+      cache_.emplace(key, Opened{reused, ++use_clock_});
+      return reused;
+    }
+    TTF_CloseFont(reused);
+  }
   TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
   if (!font) {
     Log::Error("text: cannot open font " + face.path + ": " + TTF_GetError());
@@ -136,7 +160,7 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
     return nullptr;
   }
   if (key.synthetic_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  cache_.emplace(key, font);
+  cache_.emplace(key, Opened{font, ++use_clock_});
   return font;
 }
 

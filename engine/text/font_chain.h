@@ -4,6 +4,7 @@
 // font when that covers it, else the next font along script -> Noto Sans -> DejaVu -> CJK ->
 // emoji. A slot whose file is missing logs once and is skipped.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -49,12 +50,18 @@ class FontChain {
   FontSlot PreferredSlot(Script script) const;
   bool Covers(FontSlot slot, char32_t cp);
 
-  // An opened font; owned by the chain, valid until it is destroyed. Bold uses the bold file
-  // when installed, else the regular one with synthetic emboldening. Null if nothing opens.
+  // An opened font; owned by the chain, valid until the next Open (which may give the same
+  // font another size). Bold uses the bold file when installed, else the regular one with
+  // synthetic emboldening. Null if nothing opens.
   TTF_Font* Open(FontSlot slot, bool bold, int pixel_size);
   // Colour emoji come in one bitmap strike; this is its natural line height (0 if missing).
   int EmojiNativeHeight();
   size_t OpenFontCount() const { return cache_.size(); }
+  // Every opened font holds its own copy of the file's shaping tables (about 200 KB), and
+  // labels ask for dozens of sizes: a file keeps this many fonts open, and a size not among
+  // them resizes the one used longest ago, which keeps its tables.
+  static constexpr size_t kFontsPerFile = 8;
+  size_t ResizedFontCount() const { return resized_; }
 
  private:
   void Discover(const std::filesystem::path& dir);
@@ -73,7 +80,13 @@ class FontChain {
              std::tie(o.path, o.face, o.size, o.synthetic_bold);
     }
   };
-  std::map<Key, TTF_Font*> cache_;
+  struct Opened {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;  // use_clock_ at its last Open
+  };
+  std::map<Key, Opened> cache_;
+  uint64_t use_clock_ = 0;
+  size_t resized_ = 0;
   std::unordered_map<uint64_t, bool> coverage_;  // (slot << 32 | cp) -> has glyph
   bool ttf_inited_ = false;
 };

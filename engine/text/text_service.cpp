@@ -3,12 +3,12 @@
 #include <fribidi.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <string>
+#include <unordered_map>
 
 #include "engine/platform/log.h"
 #include "engine/text/font_chain.h"
@@ -22,6 +22,8 @@ namespace {
 // Rich text sizes are clamped to this so a typo cannot ask for a page-sized glyph.
 constexpr int kMinPixelSize = 1;
 constexpr int kMaxPixelSize = 512;
+// Run measures kept before they are dropped all at once (about 100 bytes each).
+constexpr size_t kMeasuresKept = 8192;
 
 bool IsThaiConsonant(char32_t c) {
   return c >= 0x0E01 && c <= 0x0E2E;
@@ -164,18 +166,23 @@ struct TextService::Impl {
   std::map<std::pair<std::string, int>, Bitmap> emoji_cache;
   // Set while best fit tries sizes: lines are then as tall as the Latin line (see MeasureItem).
   bool fitting = false;
-  // Within one request the same pieces are measured again and again (each size best fit tries,
-  // the chosen size, the unwrapped width): their measures, by what decides them.
-  using MeasureKey = std::tuple<std::string, int, int, bool, int, bool>;
-  std::map<MeasureKey, std::array<int, 3>>* measured = nullptr;
+  // What layout asks of a font, kept apart from the font: best fit tries several sizes per
+  // label, and a file keeps only a few fonts open, resized as sizes come and go.
+  struct Metrics {
+    int width = 0, ascent = 0, height = 0;
+  };
+  std::unordered_map<std::string, Metrics> run_metrics;   // font, direction, script and text
+  std::map<std::pair<int, bool>, Metrics> ref_metrics;    // the reference font by size and bold
+  // Before each request: the measures kept are bounded.
+  void Tidy();
+  const Metrics* RefMetrics(int size, bool bold);
+  const Metrics* RunMetrics(const Paragraph& p, const Item& item);
 
   std::vector<Paragraph> Prepare(const TextRequest& req);
   Block Layout(const std::vector<Paragraph>& paras, const TextRequest& req, int size, int wrap_w);
   int ChooseSize(const std::vector<Paragraph>& paras, const TextRequest& req);
   TTF_Font* RefFont(int size, bool bold);
   void MeasureItem(const Paragraph& p, Item& item);
-  void MeasureFont(const Paragraph& p, const std::string& s, Item& item, TTF_Font* ref, int ref_h,
-                   int ref_asc);
   int MeasureRange(const Paragraph& p, size_t a, size_t b);
   std::vector<Item> SplitItems(const Paragraph& p, size_t a, size_t b);
   Line MakeLine(const Block& block, size_t para, size_t a, size_t b, int size);
@@ -452,50 +459,62 @@ std::vector<Item> TextService::Impl::SplitItems(const Paragraph& p, size_t a, si
   return items;
 }
 
+void TextService::Impl::Tidy() {
+  if (run_metrics.size() > kMeasuresKept) run_metrics.clear();
+}
+
+const TextService::Impl::Metrics* TextService::Impl::RefMetrics(int size, bool bold) {
+  const auto key = std::make_pair(size, bold);
+  if (auto it = ref_metrics.find(key); it != ref_metrics.end()) return &it->second;
+  TTF_Font* ref = RefFont(size, bold);
+  if (!ref) return nullptr;
+  return &ref_metrics.emplace(key, Metrics{0, TTF_FontAscent(ref), TTF_FontHeight(ref)})
+              .first->second;
+}
+
+const TextService::Impl::Metrics* TextService::Impl::RunMetrics(const Paragraph& p, const Item& item) {
+  const std::string s = RangeUtf8(p, item.begin, item.end);
+  const char32_t first = FirstStrong(p, item.begin, item.end);
+  std::string key = std::to_string(int(item.slot)) + (item.bold ? 'b' : 'r') +
+                    std::to_string(item.size) + ((item.level & 1) ? 'R' : 'L') + ScriptTag(first);
+  key += '\0';
+  key += s;
+  if (auto it = run_metrics.find(key); it != run_metrics.end()) return &it->second;
+  TTF_Font* f = fonts.Open(item.slot, item.bold, item.size);
+  if (!f) return nullptr;
+  SetShaping(f, item.level, first);
+  int w = 0, h = 0;
+  TTF_SizeUTF8(f, s.c_str(), &w, &h);
+  return &run_metrics.emplace(std::move(key), Metrics{w, TTF_FontAscent(f), TTF_FontHeight(f)})
+              .first->second;
+}
+
 void TextService::Impl::MeasureItem(const Paragraph& p, Item& item) {
-  TTF_Font* ref = RefFont(item.size, item.bold);
-  const int ref_h = ref ? TTF_FontHeight(ref) : item.size;
-  const int ref_asc = ref ? TTF_FontAscent(ref) : item.size;
+  const Metrics* ref = RefMetrics(item.size, item.bold);
+  const int ref_h = ref ? ref->height : item.size;
+  const int ref_asc = ref ? ref->ascent : item.size;
   if (item.sprite >= 0) {
     item.width = ref_h;
     item.ascent = ref_asc;
     item.descent = ref_h - ref_asc;
     return;
   }
-  std::string s = RangeUtf8(p, item.begin, item.end);
-  MeasureKey key{std::move(s), int(item.slot), item.size, item.bold, item.level, fitting};
-  if (measured) {
-    if (auto it = measured->find(key); it != measured->end()) {
-      item.width = it->second[0], item.ascent = it->second[1], item.descent = it->second[2];
-      return;
-    }
-  }
-  MeasureFont(p, std::get<0>(key), item, ref, ref_h, ref_asc);
-  if (measured)
-    measured->emplace(std::move(key), std::array<int, 3>{item.width, item.ascent, item.descent});
-}
-
-void TextService::Impl::MeasureFont(const Paragraph& p, const std::string& s, Item& item,
-                                    TTF_Font* ref, int ref_h, int ref_asc) {
-  TTF_Font* f = fonts.Open(item.slot, item.bold, item.size);
-  if (!f) {
+  const Metrics* m = RunMetrics(p, item);
+  if (!m) {
     item.width = item.ascent = item.descent = 0;
     return;
   }
-  SetShaping(f, item.level, FirstStrong(p, item.begin, item.end));
-  int w = 0, h = 0;
-  TTF_SizeUTF8(f, s.c_str(), &w, &h);
   if (item.slot == FontSlot::Emoji) {
     // Emoji are drawn at the height of the text's own font.
-    const int native = std::max(1, TTF_FontHeight(f));
-    item.width = int(std::lround(double(w) * ref_h / native));
+    const int native = std::max(1, m->height);
+    item.width = int(std::lround(double(m->width) * ref_h / native));
     item.ascent = ref_asc;
     item.descent = ref_h - ref_asc;
     return;
   }
-  item.width = w;
-  item.ascent = TTF_FontAscent(f);
-  item.descent = TTF_FontHeight(f) - item.ascent;
+  item.width = m->width;
+  item.ascent = m->ascent;
+  item.descent = m->height - item.ascent;
   // The Arabic face reserves room for stacked marks, a line half as tall again as the Latin
   // one; fitted by it, every Arabic label came out far smaller than its English one. Its
   // letters sit within the Latin line, so best fit measures that; the drawing keeps the face's.
@@ -530,9 +549,9 @@ Line TextService::Impl::MakeLine(const Block& block, size_t para, size_t a, size
   }
   if (items.empty()) {
     const int base_size = p.chars.empty() ? size : p.chars[a < p.chars.size() ? a : 0].size;
-    if (TTF_Font* ref = RefFont(base_size, false)) {
-      line.ascent = TTF_FontAscent(ref);
-      line.descent = TTF_FontHeight(ref) - line.ascent;
+    if (const Metrics* ref = RefMetrics(base_size, false)) {
+      line.ascent = ref->ascent;
+      line.descent = ref->height - line.ascent;
     }
   }
   // Rule L2: from the highest level down to the lowest odd one, reverse every run of items at
@@ -740,15 +759,10 @@ void TextService::Impl::Draw(Bitmap* out, const Block& block, const Line& line, 
 }
 
 RenderedText TextService::Impl::Run(const TextRequest& req, bool draw) {
+  Tidy();
   RenderedText result;
   TextLayout& lay = result.layout;
   const std::vector<Paragraph> paras = Prepare(req);
-  std::map<MeasureKey, std::array<int, 3>> measures;
-  measured = &measures;
-  struct Forget {
-    std::map<MeasureKey, std::array<int, 3>>*& m;
-    ~Forget() { m = nullptr; }
-  } forget{measured};
   const int size = ChooseSize(paras, req);
   const int wrap_w = req.wrap ? req.box_width : 0;
   const Block block = Layout(paras, req, size, wrap_w);
@@ -820,6 +834,7 @@ TextLayout TextService::Measure(const TextRequest& request) {
 
 std::vector<ShapingRun> TextService::Runs(const TextRequest& request) {
   std::vector<ShapingRun> runs;
+  impl_->Tidy();
   const std::vector<Paragraph> paras = impl_->Prepare(request);
   const int size = impl_->ChooseSize(paras, request);
   const Block block = impl_->Layout(paras, request, size, request.wrap ? request.box_width : 0);

@@ -138,11 +138,13 @@ std::unique_ptr<Component> Image::Clone() const {
 std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->texture : nullptr; }
 
 void Image::PrepareTextures(Renderer& renderer) {
-  if (sprite && !sprite->texture && sprite->pixels && !sprite->pixels->empty()) {
-    sprite->texture = renderer.CreateTexture(*sprite->pixels);
-    // The texture holds the picture now; a sprite that can decode its file again lets go.
-    if (sprite->texture && CanDecodeAgain(sprite)) sprite->pixels.reset();
-  }
+  if (!sprite || sprite->texture) return;
+  // A sprite whose texture was released (ReleaseUnusedSpriteTextures) decodes its file again.
+  std::shared_ptr<const Bitmap> pixels = SpritePixels(sprite);
+  if (!pixels || pixels->empty()) return;
+  sprite->texture = renderer.CreateTexture(*pixels);
+  // The texture holds the picture now; a sprite that can decode its file again lets go.
+  if (sprite->texture && CanDecodeAgain(sprite)) sprite->pixels.reset();
 }
 
 uint64_t Image::DrawHash() const {

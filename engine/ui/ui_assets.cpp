@@ -220,6 +220,26 @@ void PrefetchSprite(const std::string& address) {
                 }));
 }
 
+size_t ReleaseUnusedSpriteTextures() {
+  size_t count = 0;
+  int64_t bytes = 0;
+  for (const auto& asset : AssetStore::Get().CachedOfKind("sprite")) {
+    const auto* a = dynamic_cast<const SpriteAsset*>(asset.get());
+    if (!a || !a->sprite || a->sprite.use_count() != 1) continue;
+    Sprite& s = *a->sprite;
+    if ((!s.texture && !s.greyTexture && !s.pixels) || !CanDecodeAgain(a->sprite)) continue;
+    for (auto* t : {&s.texture, &s.greyTexture})
+      if (*t) bytes += int64_t((*t)->width()) * (*t)->height() * 4, t->reset();
+    // Loaded but never drawn: the decoded picture goes too.
+    if (s.pixels) bytes += int64_t(s.pixels->pixels.size()), s.pixels.reset();
+    ++count;
+  }
+  if (count > 0)
+    Log::Info("assets: " + std::to_string(count) + " pictures no screen holds released (" +
+              std::to_string(bytes / 1024) + " KB)");
+  return count;
+}
+
 void RegisterUiTypes() {
   if (!AssetStore::Get().HasKind("sprite")) AssetStore::Get().RegisterKind(SpriteKind());
   if (ComponentRegistry::Get().Has("Image")) return;

@@ -27,4 +27,10 @@ std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
 // for a sprite already loaded or already being decoded, or a file outside the asset root.
 void PrefetchSprite(const std::string& address);
 
+// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache holds
+// any more (the pictures of a screen that was destroyed, or loaded and never shown) and that can
+// decode their file again; a later draw decodes and uploads them anew. Returns how many were
+// released.
+size_t ReleaseUnusedSpriteTextures();
+
 }  // namespace brelm::engine

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/events.h"
@@ -130,6 +131,12 @@ void Loading::OnDestroy() {
   // The switch to the main scene takes this screen away: the home screen beneath now takes taps.
   if (!LoadController::Instance().IS_LOADING)
     Log::Info("loading: screen closed, home screen interactive");
+  // Once the loading screen is gone, its pictures' textures and the heap start-up used go back.
+  engine::PostToMainThread([] {
+    engine::ReleaseUnusedSpriteTextures();
+    engine::TuneHeap();
+    engine::ReleaseFreeHeap();
+  });
 }
 
 engine::Routine Loading::loading() {

@@ -523,5 +523,34 @@ TEST(TextCache, FontsAreOpenedOncePerFileAndSize) {
   EXPECT_EQ(service.Fonts().OpenFontCount(), after_first + 1);
 }
 
+// A file keeps a few fonts open, resized as other sizes are asked for; a label asked for again
+// after its font was resized away, and a best fit measured from kept measures, come out as they
+// did the first time and as a fresh service draws them.
+TEST(TextCache, ClosedSizesReopenIntoTheSamePixels) {
+  TextService service;
+  TextRequest fit = Req("Fit this 方块 label", 60);
+  fit.best_fit = true;
+  fit.box_width = 300;
+  fit.box_height = 80;
+  fit.best_fit_min = 10;
+  fit.best_fit_max = 60;
+  const RenderedText plain = service.Render(Req("Hello 方块", 40));
+  const RenderedText fitted = service.Render(fit);
+  for (int size = 10; size < 40; ++size) service.Render(Req("Hello 方块 " + std::to_string(size), size));
+  service.Render(Req("x", 12));
+  // Over 60 sizes were asked for; the Latin, CJK and symbol files keep four fonts each.
+  EXPECT_LE(service.Fonts().OpenFontCount(), 3 * FontChain::kFontsPerFile);
+  EXPECT_GT(service.Fonts().ResizedFontCount(), 0u);
+
+  const RenderedText plain_again = service.Render(Req("Hello 方块", 40));
+  EXPECT_EQ(plain_again.bitmap.width, plain.bitmap.width);
+  EXPECT_TRUE(plain_again.bitmap.pixels == plain.bitmap.pixels);
+  const RenderedText fitted_again = service.Render(fit);
+  EXPECT_EQ(fitted_again.layout.font_size, fitted.layout.font_size);
+  EXPECT_TRUE(fitted_again.bitmap.pixels == fitted.bitmap.pixels);
+  TextService fresh;
+  EXPECT_TRUE(fresh.Render(fit).bitmap.pixels == fitted.bitmap.pixels);
+}
+
 }  // namespace
 }  // namespace brelm::engine::text

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/assets/assets.h"
 #include "engine/loop/loop.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/sprite_pixels.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_assets.h"
 #include "engine/ui/ui_renderer.h"
@@ -581,6 +583,59 @@ TEST_F(UiTest, SlicedImagesShowNoSeamAtFractionalPositions) {
     EXPECT_EQ(holes, 0) << "image at " << c.x << "," << c.y;
     img->gameObject()->SetActive(false);
   }
+}
+
+// A destroyed screen's pictures give their textures back; a picture another screen still shows
+// keeps its own, and one shown again decodes its file anew into the same pixels.
+TEST_F(UiTest, PicturesNoScreenHoldsGiveBackTheirTextures) {
+  const auto dir = std::filesystem::temp_directory_path() / ("brelm_ui_release_" + std::to_string(::getpid()));
+  Bitmap pic;
+  for (const char* name : {"a", "b", "c"}) {
+    pic = Bitmap(64, 48);
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        uint8_t* p = pic.at(x, y);
+        p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 5), p[2] = uint8_t(name[0] * 2), p[3] = uint8_t(128 + x);
+      }
+    ASSERT_TRUE(SaveImagePNG(pic, dir / "Assets/Pic" / (std::string(name) + ".png")));
+  }
+  AssetStore::Get().SetRoot(dir);
+  RegisterUiTypes();
+  auto r = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(r);
+  UiRenderer ui(*r);
+  auto show = [&](const char* name, float x) {
+    Image* img = Box(name, root, x, 900, 256, 192);
+    img->SetSprite(LoadSpriteNow(std::string("Assets/Pic/") + name + ".png"));
+    return img;
+  };
+  Image* a = show("a", 300);
+  Image* b = show("b", 700);
+  ASSERT_TRUE(ui.Draw(true));
+  const Bitmap first = r->ReadPixels();
+  const std::weak_ptr<Sprite> a_sprite = a->sprite;
+  ASSERT_TRUE(a->sprite->texture && b->sprite->texture);
+
+  // Loaded and never shown: its decoded pixels go, and come back the same.
+  const std::weak_ptr<Sprite> c_sprite = LoadSpriteNow("Assets/Pic/c.png");
+  ASSERT_TRUE(c_sprite.lock() && c_sprite.lock()->pixels);
+  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 1u) << "a and b are on the screen";
+  EXPECT_FALSE(c_sprite.lock()->pixels);
+  EXPECT_TRUE(SpritePixels(c_sprite.lock())->pixels == pic.pixels);
+
+  DestroyImmediate(a->gameObject());
+  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 1u);
+  EXPECT_FALSE(a_sprite.lock()->texture);
+  EXPECT_TRUE(b->sprite->texture);
+  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 0u);
+
+  Image* again = show("a", 300);
+  EXPECT_EQ(again->sprite, a_sprite.lock()) << "the cached sprite, not a new load";
+  ASSERT_TRUE(ui.Draw(true));
+  EXPECT_TRUE(again->sprite->texture);
+  EXPECT_TRUE(r->ReadPixels().pixels == first.pixels);
+  AssetStore::Get().Reset();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(UiTest, UnchangedFramesAreNotRedrawn) {
