@@ -96,9 +96,9 @@ uint64_t Graphic::DrawHash() const {
   return HashMix(h, grey ? 1 : 0);
 }
 
-float Graphic::InheritedAlpha() const {
+float Graphic::InheritedAlphaAt(const GameObject* at) {
   float a = 1.0f;
-  for (GameObject* o = gameObject(); o; o = o->parent()) {
+  for (const GameObject* o = at; o; o = o->parent()) {
     for (auto& c : o->components()) {
       if (!(c->kindBits & kUiCanvasGroup) || !c->enabled()) continue;
       auto* g = static_cast<CanvasGroup*>(c.get());
