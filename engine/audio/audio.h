@@ -151,7 +151,9 @@ class EffectSource {
 
 struct AudioDeviceOptions {
   int frequency = 44100;  // output frames per second; clips are decoded to this rate
-  int buffer_frames = 1024;
+  // 2048 frames: about 46 ms a fill, so the mixing thread wakes 21 times a second instead of 43
+  // while the music plays; a tap's sound still starts within a frame or three.
+  int buffer_frames = 2048;
   int effect_voices = 16;  // one-shots that may sound together
 };
 

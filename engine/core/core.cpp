@@ -683,6 +683,53 @@ RectTransform::ReadOnlyScope::~ReadOnlyScope() {
   if (--scope_depth_ == 0) scope_ = 0;
 }
 
+RectTransform::SettersOnlyScope::SettersOnlyScope() : writes_before_(scope_writes_) {
+  // A scope that allows writes starts afresh even inside another one.
+  scope_ = ++scopes_made_;
+  ++scope_depth_;
+  scope_writes_ = true;
+}
+
+RectTransform::SettersOnlyScope::~SettersOnlyScope() {
+  scope_writes_ = writes_before_;
+  if (--scope_depth_ == 0)
+    scope_ = 0;
+  else
+    scope_ = ++scopes_made_;  // what the inner pass wrote is not in the outer scope's values
+}
+
+uint64_t RectTransform::chainVersion() const {
+  if (scope_ && chain_scope_ == scope_) return chain_version_;
+  const RectTransform* p = parent();
+  const uint64_t pv = p ? p->chainVersion() : 0;
+  const uint64_t own = version();
+  if (chain_version_ == 0 || p != chain_parent_ || pv != chain_parent_version_ ||
+      own != chain_own_version_) {
+    chain_parent_ = p;
+    chain_parent_version_ = pv;
+    chain_own_version_ = own;
+    chain_version_ = ++chains_made_;
+  }
+  if (scope_) chain_scope_ = scope_;
+  return chain_version_;
+}
+
+void RectTransform::Turn(float& c, float& s) const {
+  if (scope_ && kept_turn_scope_ == scope_) {
+    c = kept_cos_;
+    s = kept_sin_;
+    return;
+  }
+  const float a = localRotationZ * kDegToRad;
+  c = std::cos(a);
+  s = std::sin(a);
+  if (scope_) {
+    kept_cos_ = c;
+    kept_sin_ = s;
+    kept_turn_scope_ = scope_;
+  }
+}
+
 Vec2 RectTransform::size() const {
   if (scope_ && kept_size_scope_ == scope_) return kept_size_;
   Vec2 ps = ParentSize();
@@ -726,30 +773,28 @@ void RectTransform::SetLocalPosition(Vec3 p) {
   MarkChanged();
 }
 
-namespace {
 // A point in t's local space into t's parent's space.
-Vec2 ToParent(const RectTransform* t, Vec2 p) {
+Vec2 ToParentSpace(const RectTransform* t, Vec2 p) {
   float sx = p.x * t->localScale.x, sy = p.y * t->localScale.y;
-  float a = t->localRotationZ * kDegToRad;
-  float c = std::cos(a), s = std::sin(a);
+  float c, s;
+  t->Turn(c, s);
   Vec3 lp = t->localPosition();
   return {lp.x + c * sx - s * sy, lp.y + s * sx + c * sy};
 }
-// Inverse of ToParent; a zero scale maps the axis to 0 instead of dividing by it.
-Vec2 FromParent(const RectTransform* t, Vec2 p) {
+// Inverse of ToParentSpace; a zero scale maps the axis to 0 instead of dividing by it.
+Vec2 FromParentSpace(const RectTransform* t, Vec2 p) {
   Vec3 lp = t->localPosition();
   float dx = p.x - lp.x, dy = p.y - lp.y;
-  float a = t->localRotationZ * kDegToRad;
-  float c = std::cos(a), s = std::sin(a);
+  float c, s;
+  t->Turn(c, s);
   float x = c * dx + s * dy, y = -s * dx + c * dy;
   return {t->localScale.x != 0 ? x / t->localScale.x : 0,
           t->localScale.y != 0 ? y / t->localScale.y : 0};
 }
-}  // namespace
 
 Vec2 RectTransform::LocalToWorld(Vec2 local) const {
   Vec2 p = local;
-  for (const RectTransform* t = this; t; t = t->parent()) p = ToParent(t, p);
+  for (const RectTransform* t = this; t; t = t->parent()) p = ToParentSpace(t, p);
   return p;
 }
 
@@ -764,8 +809,8 @@ Vec2 RectTransform::WorldToLocal(Vec2 world) const {
       deep.push_back(t);
   }
   Vec2 p = world;
-  for (auto it = deep.rbegin(); it != deep.rend(); ++it) p = FromParent(*it, p);
-  while (n > 0) p = FromParent(chain[--n], p);
+  for (auto it = deep.rbegin(); it != deep.rend(); ++it) p = FromParentSpace(*it, p);
+  while (n > 0) p = FromParentSpace(chain[--n], p);
   return p;
 }
 

@@ -194,7 +194,15 @@ class RectTransform : public Component {
   // not see changes of the parent: drawing walks top-down and treats a child as changed when an
   // ancestor changed, and watches World::structureVersion() for tree changes.
   uint64_t version() const;
-  void MarkChanged() { ++version_; }
+  // Also drops the values a SettersOnlyScope kept.
+  void MarkChanged() {
+    ++version_;
+    if (scope_ && scope_writes_) scope_ = ++scopes_made_;
+  }
+  // Changes whenever this transform's place, size or turn on the screen may have changed: its
+  // own values, an ancestor's or its parent. Unique among all transforms; inside a scope each
+  // transform works it out once, so a walk over the tree pays once per object.
+  uint64_t chainVersion() const;
 
   // While one lives, each transform's size and local position are worked out once and kept:
   // sizes and positions depend on every ancestor's, and a walk over a deep tree otherwise
@@ -206,6 +214,18 @@ class RectTransform : public Component {
     ~ReadOnlyScope();
     ReadOnlyScope(const ReadOnlyScope&) = delete;
     ReadOnlyScope& operator=(const ReadOnlyScope&) = delete;
+  };
+  // The same for a pass that writes transforms only through the setters or MarkChanged (the
+  // layout pass): each such write drops every kept value, so reads after it see it.
+  class SettersOnlyScope {
+   public:
+    SettersOnlyScope();
+    ~SettersOnlyScope();
+    SettersOnlyScope(const SettersOnlyScope&) = delete;
+    SettersOnlyScope& operator=(const SettersOnlyScope&) = delete;
+
+   private:
+    bool writes_before_;
   };
 
  private:
@@ -221,12 +241,22 @@ class RectTransform : public Component {
   mutable uint64_t version_ = 1;
   mutable Values seen_{};
   // Kept values of the read-only scope under way (see ReadOnlyScope).
-  mutable uint64_t kept_size_scope_ = 0, kept_position_scope_ = 0;
+  mutable uint64_t kept_size_scope_ = 0, kept_position_scope_ = 0, kept_turn_scope_ = 0;
   mutable Vec2 kept_size_;
   mutable Vec3 kept_position_;
+  mutable float kept_cos_ = 1, kept_sin_ = 0;
+  // chainVersion's inputs when it was last worked out.
+  mutable const RectTransform* chain_parent_ = nullptr;
+  mutable uint64_t chain_parent_version_ = 0, chain_own_version_ = 0, chain_version_ = 0;
+  mutable uint64_t chain_scope_ = 0;
+  static inline uint64_t chains_made_ = 0;
   static inline uint64_t scope_ = 0;  // the scope under way; 0 = none
   static inline uint64_t scopes_made_ = 0;
   static inline int scope_depth_ = 0;
+  static inline bool scope_writes_ = false;  // a SettersOnlyScope is under way
+  void Turn(float& c, float& s) const;  // cosine and sine of localRotationZ
+  friend Vec2 ToParentSpace(const RectTransform* t, Vec2 p);
+  friend Vec2 FromParentSpace(const RectTransform* t, Vec2 p);
 };
 
 class GameObject : public Object {

@@ -69,6 +69,7 @@ struct Loop::Impl {
     uint64_t token;
     std::string name;
     std::function<bool()> busy;
+    std::function<std::string()> detail;
   };
   std::vector<Probe> probes;
   std::function<void(double)> idle_wait;
@@ -653,6 +654,7 @@ void Loop::Run(const std::function<bool()>& should_stop) {
   double next = im.clock->Now();
   // Names what each idle wait waits for: the way to find what keeps a still screen awake.
   const bool trace = Settings::Get().GetBool("loop.trace_idle", false);
+  std::string busy_why;
   while (!quit_ && !(should_stop && should_stop())) {
     int fps = App::TargetFrameRate();
     double interval = 1.0 / (fps > 0 ? fps : 60);
@@ -660,7 +662,14 @@ void Loop::Run(const std::function<bool()>& should_stop) {
     double now = im.clock->Now();
     if (next < now - interval) next = now;  // fell far behind: start the cadence again
     double idle = IdleSeconds();
+    if (trace && !(idle > 0 && im.last_now + idle > next)) {
+      // Frames at the cap: named once per change of what keeps them coming.
+      std::string why = IdleReason();
+      if (why != busy_why) Log::Info("loop: busy for " + why);
+      busy_why = std::move(why);
+    }
     if (idle > 0 && im.last_now + idle > next) {
+      busy_why.clear();
       ++im.idle_waits;
       double wait = im.last_now + idle - now;
       if (trace) Log::Info("loop: idle " + std::to_string(wait) + " s for " + IdleReason());
@@ -715,7 +724,10 @@ double Loop::IdleSecondsWhy(std::string* why) {
     bool busy = true;
     Guard(p.name.c_str(), [&] { busy = p.busy(); });
     if (busy) {
-      if (why) *why = "busy probe '" + p.name + "'";
+      if (why) {
+        *why = "busy probe '" + p.name + "'";
+        if (p.detail) Guard(p.name.c_str(), [&] { *why += " (" + p.detail() + ")"; });
+      }
       return 0;
     }
   }
@@ -774,9 +786,10 @@ void Loop::SetIdleWaiter(std::function<void(double)> wait, std::function<void()>
   impl_->idle_wake = std::move(wake);
 }
 
-uint64_t Loop::AddBusyProbe(std::string name, std::function<bool()> busy) {
+uint64_t Loop::AddBusyProbe(std::string name, std::function<bool()> busy,
+                            std::function<std::string()> detail) {
   uint64_t token = impl_->next_token++;
-  impl_->probes.push_back({token, std::move(name), std::move(busy)});
+  impl_->probes.push_back({token, std::move(name), std::move(busy), std::move(detail)});
   return token;
 }
 

@@ -185,7 +185,9 @@ class Loop {
   // By default a virtual clock jumps to the deadline and a real one sleeps, woken by posts.
   void SetIdleWaiter(std::function<void(double seconds)> wait, std::function<void()> wake);
   // A probe answers true while it needs every frame (tweens running, a frame just drawn).
-  uint64_t AddBusyProbe(std::string name, std::function<bool()> busy);
+  // `detail`, when given, says what keeps it busy for IdleReason ("tweens of 'Timer'").
+  uint64_t AddBusyProbe(std::string name, std::function<bool()> busy,
+                        std::function<std::string()> detail = {});
   // Idle waits Run took since the last reset.
   uint64_t idleWaits() const;
   void Quit() { quit_ = true; }

@@ -1301,6 +1301,30 @@ bool Tweens::IsTweening(const Object* target) {
   return false;
 }
 
+std::string Tweens::ActiveDescription() {
+  std::string out;
+  int shown = 0, more = 0;
+  for (TweenBase* t : R().roots) {
+    if (t->killed || t->parent || !t->TargetAlive()) continue;
+    if (shown == 4) {
+      ++more;
+      continue;
+    }
+    std::string what = t->is_sequence ? "sequence" : "tween";
+    Object* o = ResolveObject(t->target);
+    if (auto* c = dynamic_cast<Component*>(o))
+      what += " of '" + c->name() + "'";
+    else if (auto* g = dynamic_cast<GameObject*>(o))
+      what += " of '" + g->name() + "'";
+    if (!t->id.empty()) what += " id '" + t->id + "'";
+    what += " " + std::to_string(t->duration) + " s x " + std::to_string(t->loops);
+    out += (out.empty() ? "" : ", ") + what;
+    ++shown;
+  }
+  if (more) out += " and " + std::to_string(more) + " more";
+  return out;
+}
+
 int Tweens::ActiveCount() {
   int n = 0;
   for (TweenBase* t : R().roots)
@@ -1341,9 +1365,10 @@ void Tweens::Hook() {
     if (R().hook.generation == generation) Tick();
   });
   // A running tween (delays included) needs every frame; none lets the loop idle.
-  loop.AddBusyProbe("tweens", [generation] {
-    return R().hook.generation == generation && ActiveCount() > 0;
-  });
+  loop.AddBusyProbe(
+      "tweens",
+      [generation] { return R().hook.generation == generation && ActiveCount() > 0; },
+      [] { return ActiveDescription(); });
   h.registered = true;
   h.clock = clock;
   h.registered_frame = frame;

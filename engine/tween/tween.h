@@ -276,6 +276,8 @@ class Tweens {
   static bool IsTweening(const Object* target);
   // Active root tweens (a sequence counts once), not counting those of destroyed targets.
   static int ActiveCount();
+  // The running tweens in words (target, id, duration and loops; the first few), for traces.
+  static std::string ActiveDescription();
 
   // ---- driving ----
   // Advances every root tween: dt = game seconds, unscaledDt = real seconds (for SetUpdate(true)).

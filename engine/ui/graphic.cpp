@@ -79,16 +79,6 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
 
 bool Graphic::IsRaycastLocationValid(Vec2) { return true; }
 
-uint64_t HashMix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-uint64_t HashFloat(uint64_t h, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, sizeof bits);
-  return HashMix(h, bits);
-}
-
 uint64_t Graphic::DrawHash() const {
   uint64_t h = mesh_version_;
   for (float f : {color.r, color.g, color.b, color.a, stateTint.r, stateTint.g, stateTint.b, stateTint.a})
@@ -96,9 +86,9 @@ uint64_t Graphic::DrawHash() const {
   return HashMix(h, grey ? 1 : 0);
 }
 
-float Graphic::InheritedAlpha() const {
+float Graphic::InheritedAlphaAt(const GameObject* at) {
   float a = 1.0f;
-  for (GameObject* o = gameObject(); o; o = o->parent()) {
+  for (const GameObject* o = at; o; o = o->parent()) {
     for (auto& c : o->components()) {
       if (!(c->kindBits & kUiCanvasGroup) || !c->enabled()) continue;
       auto* g = static_cast<CanvasGroup*>(c.get());

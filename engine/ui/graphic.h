@@ -72,7 +72,11 @@ enum UiKind : uint32_t {
   kUiCanvas = 2,
   kUiCanvasGroup = 4,
   kUiMask = 8,
-  kUiSorting = 16
+  kUiSorting = 16,
+  // Set by the layout pass once it has asked what a component is for layout.
+  kUiLayoutChecked = 32,
+  kUiLayoutElement = 64,
+  kUiLayoutSource = 128
 };
 
 // The root of a UI tree, or a nested canvas that changes the sorting order of its subtree.
@@ -137,7 +141,9 @@ class Graphic : public Component, public ICanvasRaycastFilter {
   // Changes whenever what this graphic draws changes (fields included), so unchanged frames skip.
   virtual uint64_t DrawHash() const;
   // Alpha multiplied down the canvas groups above, for drawing.
-  float InheritedAlpha() const;
+  float InheritedAlpha() const { return InheritedAlphaAt(gameObject()); }
+  // The same for any object: what a graphic on `o` inherits.
+  static float InheritedAlphaAt(const GameObject* o);
   void CrossFadeAlpha(float alpha, float duration);
 
  protected:

@@ -14,9 +14,27 @@ struct ChildSizes {
   float min = 0, preferred = 0, flexible = 0;
 };
 
+// What a component is for layout, asked by a cast once and kept in its kind bits: the pass
+// runs every frame over every group's children.
+uint32_t LayoutKind(const Component* c) {
+  if (!(c->kindBits & kUiLayoutChecked)) {
+    uint32_t k = kUiLayoutChecked;
+    if (dynamic_cast<const LayoutElement*>(c)) k |= kUiLayoutElement;
+    if (dynamic_cast<const ILayoutSource*>(c)) k |= kUiLayoutSource;
+    const_cast<Component*>(c)->kindBits |= k;
+  }
+  return c->kindBits;
+}
+
+const LayoutElement* ElementOf(const GameObject* o) {
+  for (auto& c : o->components())
+    if (LayoutKind(c.get()) & kUiLayoutElement) return static_cast<const LayoutElement*>(c.get());
+  return nullptr;
+}
+
 bool Ignored(const GameObject* c) {
   if (!c->activeSelf()) return true;
-  auto* le = c->GetComponent<LayoutElement>();
+  auto* le = ElementOf(c);
   return le && le->enabled() && le->ignoreLayout;
 }
 
@@ -38,7 +56,7 @@ ChildSizes Sizes(const GameObject* c, int axis, bool controlled) {
     s.preferred = axis == 0 ? LayoutSystem::PreferredWidth(c) : LayoutSystem::PreferredHeight(c);
     s.min = 0;
   }
-  if (auto* le = c->GetComponent<LayoutElement>(); le && le->enabled()) {
+  if (auto* le = ElementOf(c); le && le->enabled()) {
     float mn = axis == 0 ? le->minWidth : le->minHeight;
     float pr = axis == 0 ? le->preferredWidth : le->preferredHeight;
     float fl = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
@@ -270,9 +288,9 @@ void ContentSizeFitter::Fit() {
 float LayoutSystem::PreferredWidth(const GameObject* o) {
   float best = -1;
   for (auto& c : o->components())
-    if (c->enabled())
+    if (c->enabled() && (LayoutKind(c.get()) & kUiLayoutSource))
       if (auto* s = dynamic_cast<const ILayoutSource*>(c.get())) best = std::max(best, s->preferredWidth());
-  if (auto* le = o->GetComponent<LayoutElement>(); le && le->enabled() && le->preferredWidth >= 0)
+  if (auto* le = ElementOf(o); le && le->enabled() && le->preferredWidth >= 0)
     best = le->preferredWidth;
   return best < 0 ? 0 : best;
 }
@@ -280,9 +298,9 @@ float LayoutSystem::PreferredWidth(const GameObject* o) {
 float LayoutSystem::PreferredHeight(const GameObject* o) {
   float best = -1;
   for (auto& c : o->components())
-    if (c->enabled())
+    if (c->enabled() && (LayoutKind(c.get()) & kUiLayoutSource))
       if (auto* s = dynamic_cast<const ILayoutSource*>(c.get())) best = std::max(best, s->preferredHeight());
-  if (auto* le = o->GetComponent<LayoutElement>(); le && le->enabled() && le->preferredHeight >= 0)
+  if (auto* le = ElementOf(o); le && le->enabled() && le->preferredHeight >= 0)
     best = le->preferredHeight;
   return best < 0 ? 0 : best;
 }
@@ -335,6 +353,9 @@ void RunEach(const std::vector<ObjectId>& ids, void (T::*fn)()) {
 
 void LayoutSystem::Rebuild(GameObject* root) {
   if (!root) return;
+  // Layout writes transforms only through Place and Fit, which mark them: sizes read again and
+  // again down the groups are worked out once between writes.
+  RectTransform::SettersOnlyScope kept;
   // Copies: a fitter or group that changes the tree must not pull the lists from under us.
   const LayoutLists lists = ListsFor(root);
   RunEach(lists.fitters, &ContentSizeFitter::Fit);

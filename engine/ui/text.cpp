@@ -76,7 +76,6 @@ void Text::SetText(const std::string& t) {
 
 Text::Key Text::MakeKey(float scale) const {
   Key k;
-  k.text = shownText();
   Vec2 size = const_cast<Text*>(this)->transform()->size();
   k.size = std::max(1, int(std::lround(fontSize * scale)));
   k.box_w = std::max(0, int(std::lround(size.x * scale)));
@@ -101,16 +100,18 @@ Text::Key Text::MakeKey(float scale) const {
 void Text::PrepareTextures(Renderer& renderer) {
   float scale = renderer.Scale() > 0 ? renderer.Scale() : 1;
   Key k = MakeKey(scale);
-  if (texture_ && k == key_ && scale == scale_) return;
+  const std::string& shown = shownText();
+  if (texture_ && k == key_ && scale == scale_ && shown == key_text_) return;
   key_ = k;
+  key_text_ = shown;
   scale_ = scale;
-  if (k.text.empty()) {
+  if (shown.empty()) {
     texture_.reset();
     resolved_size_ = fontSize;
     return;
   }
   text::TextRequest req;
-  req.text = k.text;
+  req.text = shown;
   req.size = k.size;
   req.color = {k.r, k.g, k.b, 255};
   req.bold = bold;

@@ -50,8 +50,8 @@ class Text : public Graphic, public ILayoutSource {
   std::string text_;
 
  private:
+  // What the picture was made from, besides the text (kept apart: no copy of it per frame).
   struct Key {
-    std::string text;
     int size = 0, box_w = 0, box_h = 0, align = 0, best_min = 0, best_max = 0, dir = 0;
     bool wrap = false, truncate = false, best = false, rich = false, bold = false;
     float spacing = 0;
@@ -62,6 +62,7 @@ class Text : public Graphic, public ILayoutSource {
   Key MakeKey(float scale) const;
   std::shared_ptr<Texture> texture_;
   Key key_;
+  std::string key_text_;
   float scale_ = 1;
   Rect bitmap_local_{};  // where the picture sits in local space
   float resolved_size_ = 0;

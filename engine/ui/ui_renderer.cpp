@@ -182,7 +182,11 @@ class ScanVisitor : public UiVisitor {
   bool Enter(GameObject* o) override {
     bool show = true;
     bool mask = IsMask(o, &show);
-    stack_.push_back({mask, show});
+    // The canvas groups' alpha: an object without one has its parent's (the walk's level
+    // above), so only objects holding a group walk up.
+    float alpha = !stack_.empty() && !HasCanvasGroup(o) ? stack_.back().alpha
+                                                        : Graphic::InheritedAlphaAt(o);
+    stack_.push_back({mask, show, alpha});
     if (mask) Push(ScreenBox(o->transform()));
     return true;
   }
@@ -193,26 +197,40 @@ class ScanVisitor : public UiVisitor {
   void Visit(Graphic* g, int, int) override {
     auto& top = stack_.back();
     if (top.mask && !top.show) return;
-    float alpha = g->InheritedAlpha();
+    const float alpha = top.alpha;
     if (alpha <= 0.0f) return;
     g->PrepareTextures(r_);
     RectTransform* rt = g->transform();
-    const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}), ay = rt->LocalToWorld({0, 1});
-    const Rect rc = rt->rect();
+    UiPiece piece{Key(g), 0, {}, rt->chainVersion(), 0};
+    const size_t at = Match(piece.key);
+    if (at != kNone && before_[at].chain == piece.chain) {
+      piece.place = before_[at].place;
+    } else {
+      const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}),
+                 ay = rt->LocalToWorld({0, 1});
+      const Rect rc = rt->rect();
+      uint64_t p = 0;
+      for (float f : {o.x, o.y, ax.x, ax.y, ay.x, ay.y, rc.x, rc.y, rc.width, rc.height})
+        p = HashFloat(p, f);
+      piece.place = p;
+    }
     const RectI clip = PixelClip();
-    uint64_t h = HashMix(g->DrawHash(), batch_);
-    for (float f : {o.x, o.y, ax.x, ax.y, ay.x, ay.y, rc.x, rc.y, rc.width, rc.height, alpha})
-      h = HashFloat(h, f);
+    uint64_t h = HashMix(HashMix(g->DrawHash(), batch_), piece.place);
+    h = HashFloat(h, alpha);
     h = HashMix(HashMix(h, uint64_t(uint32_t(clip.x)) << 32 | uint32_t(clip.y)),
                 uint64_t(uint32_t(clip.w)) << 32 | uint32_t(clip.h));
     h = HashMix(h, reinterpret_cast<uintptr_t>(g->mainTexture().get()));
-    UiPiece piece{Key(g), h, {}};
-    const size_t at = Match(piece.key);
-    if (at != kNone && before_[at].hash == h)
+    piece.hash = h;
+    if (at != kNone && before_[at].hash == h) {
+      // The hash holds the place, alpha, clip and texture that both of these follow from.
       piece.box = before_[at].box;
-    else
+      piece.covers = before_[at].covers;
+    } else {
       piece.box = MeshBox(g, clip);
-    piece.covers = Covers(g, o, ax, ay, rc, clip, alpha);
+      const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}),
+                 ay = rt->LocalToWorld({0, 1});
+      piece.covers = Covers(g, o, ax, ay, rt->rect(), clip, alpha);
+    }
     out_.push_back(piece);
     matches_.push_back(at);
   }
@@ -298,9 +316,16 @@ class ScanVisitor : public UiVisitor {
     return {bx0, by0, bx1 - bx0, by1 - by0};
   }
 
+  static bool HasCanvasGroup(const GameObject* o) {
+    for (auto& c : o->components())
+      if ((c->kindBits & kUiCanvasGroup) && c->enabled()) return true;
+    return false;
+  }
+
   struct Level {
     bool mask = false;
     bool show = true;
+    float alpha = 1;
   };
   Renderer& r_;
   const std::vector<UiPiece>& before_;

@@ -14,6 +14,9 @@ struct UiPiece {
   uint64_t key = 0;  // the graphic's id
   uint64_t hash = 0;
   RectI box;
+  // The transform's chain version and the hash of the graphic's place worked out from it: an
+  // unchanged chain keeps the place without working it out again.
+  uint64_t chain = 0, place = 0;
   bool covers = false;  // an opaque picture over the whole output: nothing beneath shows
 };
 

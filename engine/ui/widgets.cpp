@@ -411,6 +411,11 @@ void ScrollRect::OnDisable() {
   velocity_ = {};
 }
 
+ScrollRect::Still ScrollRect::StillNow(const RectTransform* c) const {
+  return {c->chainVersion(), viewRectTransform()->chainVersion(), movementType, horizontal,
+          vertical};
+}
+
 void ScrollRect::LateUpdate() {
   if (!HasFrameWorkProbe(this)) {
     // A still view has nothing to do until a drag, a moved content or a changed layout.
@@ -418,6 +423,7 @@ void ScrollRect::LateUpdate() {
       RectTransform* moved = content.Get();
       if (!moved) return false;
       if (dragging_ || velocity_.x != 0 || velocity_.y != 0) return true;
+      if (still_.content != 0 && still_ == StillNow(moved)) return false;
       if (!(moved->anchoredPosition == prev_position_)) return true;
       Vec2 offset = CalculateOffset({});
       if (offset.x != 0 || offset.y != 0) return true;
@@ -428,6 +434,10 @@ void ScrollRect::LateUpdate() {
   if (!c) return;
   float dt = float(Time::deltaTime());
   if (dt <= 0) return;
+  const bool resting = !dragging_ && velocity_.x == 0 && velocity_.y == 0;
+  // Neither content nor view moved since a frame that found nothing to do: bounds, offset and
+  // value are what they were then.
+  if (resting && still_.content != 0 && still_ == StillNow(c)) return;
   Vec2 offset = CalculateOffset({});
   if (!dragging_ && (offset.x != 0 || offset.y != 0 || velocity_.x != 0 || velocity_.y != 0)) {
     Vec2 position = c->anchoredPosition;
@@ -462,11 +472,14 @@ void ScrollRect::LateUpdate() {
   }
   prev_position_ = c->anchoredPosition;
   Vec2 value = normalizedPosition();
-  if (!(value == last_value_)) {
+  const bool changed = !(value == last_value_);
+  if (changed) {
     last_value_ = value;
     UpdateScrollbars();
     onValueChanged.Invoke(value);
   }
+  const bool idle = resting && offset.x == 0 && offset.y == 0 && !changed;
+  still_ = idle && content.Get() == c ? StillNow(c) : Still{};
 }
 
 Vec2 ScrollRect::normalizedPosition() const {

@@ -207,6 +207,15 @@ class ScrollRect : public Component, public IInitializePotentialDragHandler,
   Vec2 content_start_{};
   Vec2 prev_position_{};
   Vec2 last_value_{-1, -1};
+  // What a LateUpdate that found nothing to do saw: while it holds, the next has nothing either.
+  struct Still {
+    uint64_t content = 0, view = 0;  // chain versions
+    MovementType movement = MovementType::Elastic;
+    bool horizontal = false, vertical = false;
+    bool operator==(const Still&) const = default;
+  };
+  Still StillNow(const RectTransform* c) const;
+  Still still_{};
 };
 
 }  // namespace brelm::engine

@@ -1,8 +1,10 @@
 #include "src/ui/ImageMask.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
+#include "engine/core/frame_work.h"
 #include "engine/ui/hash.h"
 
 namespace brelm {
@@ -53,9 +55,27 @@ void ImageMask::Awake() {
 }
 
 void ImageMask::Update() {
+  if (!engine::HasFrameWorkProbe(this))
+    engine::SetFrameWorkProbe(this, [this] { return realtimeRefresh && Placement() != placed_; });
   if (!realtimeRefresh) return;
+  const uint64_t placed = Placement();
+  if (placed == placed_) return;  // a still target: the same hole
+  placed_ = placed;
   CalcBounds();
   SetVerticesDirty();
+}
+
+uint64_t ImageMask::Placement() const {
+  uint64_t h = engine::HashMix(engine::World::Get().structureVersion(), transform()->chainVersion());
+  const engine::RectTransform* inner = inner_trans.Get();
+  if (!inner) return engine::HashMix(h, 1);
+  std::function<void(const engine::RectTransform*)> walk = [&](const engine::RectTransform* rt) {
+    h = engine::HashMix(h, rt->chainVersion());
+    for (engine::GameObject* child : rt->gameObject()->children())
+      if (child->activeSelf()) walk(child->transform());
+  };
+  walk(inner);
+  return h;
 }
 
 void ImageMask::CalcBounds() {

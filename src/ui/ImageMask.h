@@ -40,6 +40,11 @@ class ImageMask : public engine::Graphic, public engine::TemplateFields {
   void RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) override;
   void Awake() override;
   void Update() override;
+
+ private:
+  // What the hole depends on: this mask's, the target's and the target's children's places.
+  uint64_t Placement() const;
+  uint64_t placed_ = 0;  // Placement() at the last refresh
 };
 
 }  // namespace brelm

@@ -68,6 +68,8 @@ void UIWait::OnEnter(const Params& param) {
 void UIWait::OnExit(const Params& param) {
   (void)param;
   if (engine::Image* mask = Mask()) engine::Tweens::Kill(mask);
+  // The endless spin too: left running on the hidden panel it keeps the loop at full rate.
+  if (engine::RectTransform* spinner = Circle.Get()) engine::Tweens::Kill(spinner);
   gameObject()->SetActive(false);
 }
 

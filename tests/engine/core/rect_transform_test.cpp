@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/core/core.h"
 
@@ -232,6 +233,70 @@ TEST_F(RectLayout, ReadOnlyScopesKeepValuesOnlyWhileTheyLast) {
     EXPECT_EQ(panel->transform()->size(), (Vec2{400, 300}));
   }
   EXPECT_FALSE(moved == plain);
+}
+
+// The chain version moves with a change anywhere above a transform, a plain write included, and
+// stays put for changes beside it or writes of the same values.
+TEST_F(RectLayout, ChainVersionSeesAncestorsAndParentsButNotSiblings) {
+  GameObject* a = GameObject::Create("A", canvas);
+  GameObject* b = GameObject::Create("B", a);
+  RectTransform* t = GameObject::Create("C", b)->transform();
+  RectTransform* side = GameObject::Create("Side", canvas)->transform();
+  uint64_t v = t->chainVersion();
+  EXPECT_EQ(t->chainVersion(), v);
+  EXPECT_NE(side->chainVersion(), v) << "each transform has its own";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } steps[] = {
+      {"a sibling moves", [&] { side->anchoredPosition.x += 5; }, false},
+      {"same values written", [&] { a->transform()->sizeDelta = a->transform()->sizeDelta; }, false},
+      {"grandparent scaled", [&] { a->transform()->localScale.x = 2; }, true},
+      {"root resized", [&] { canvas->transform()->sizeDelta.y = 300; }, true},
+      {"parent turned", [&] { b->transform()->localRotationZ = 15; }, true},
+      {"own pivot", [&] { t->pivot = {0, 0}; }, true},
+      {"moved under another parent", [&] { b->SetParent(side->gameObject()); }, true},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    const uint64_t now = t->chainVersion();
+    EXPECT_EQ(now != v, s.moves) << s.what;
+    v = now;
+  }
+  RectTransform::ReadOnlyScope scope;
+  EXPECT_EQ(t->chainVersion(), v);
+  EXPECT_EQ(t->chainVersion(), v);
+}
+
+// A settable scope keeps values like a read-only one, and a write through a setter or
+// MarkChanged shows in every read after it, below the written transform too.
+TEST_F(RectLayout, SettersOnlyScopesSeeMarkedWrites) {
+  GameObject* panel = GameObject::Create("Panel", canvas);
+  panel->transform()->sizeDelta = {80, 40};
+  RectTransform* fill = GameObject::Create("Fill", panel)->transform();
+  fill->StretchToParent();
+  fill->localRotationZ = 30;
+  RectTransform* dot = GameObject::Create("Dot", fill->gameObject())->transform();
+  dot->anchorMin = dot->anchorMax = {1, 1};
+  RectTransform::SettersOnlyScope scope;
+  EXPECT_EQ(fill->size(), (Vec2{80, 40}));
+  const Vec2 corner = dot->LocalToWorld({0, 0});
+  const uint64_t chain = dot->chainVersion();
+  panel->transform()->SetSizeWithCurrentAnchors(true, 120);
+  EXPECT_EQ(fill->size(), (Vec2{120, 40}));
+  EXPECT_NE(dot->chainVersion(), chain);
+  panel->transform()->sizeDelta.y = 90;  // a layout write: field, then mark
+  panel->transform()->MarkChanged();
+  EXPECT_EQ(fill->size(), (Vec2{120, 90}));
+  fill->localRotationZ = 0;
+  fill->MarkChanged();
+  EXPECT_FALSE(dot->LocalToWorld({0, 0}) == corner);
+  ExpectNear(dot->LocalToWorld({0, 0}), {60, 45}, "the corner of the unturned fill");
+  {
+    RectTransform::ReadOnlyScope nested;
+    EXPECT_EQ(fill->size(), (Vec2{120, 90}));
+  }
 }
 
 }  // namespace

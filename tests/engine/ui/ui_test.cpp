@@ -254,6 +254,32 @@ TEST_F(UiTest, ScrollViewClampsAndNormalisesPosition) {
   EXPECT_NEAR(l.scroll->verticalNormalizedPosition(), 0.5f, 1e-4);
 }
 
+// A view at rest still answers a content moved by a plain write and a view resized under it.
+TEST_F(UiTest, ScrollViewAtRestSeesMovedContentAndResizedView) {
+  List l = MakeList(root, ScrollRect::MovementType::Clamped);
+  std::vector<float> values;
+  l.scroll->onValueChanged.AddListener([&](Vec2 v) { values.push_back(v.y); });
+  Loop::Get().RunFrames(5);
+  ASSERT_EQ(values.size(), 1u);
+  l.content->anchoredPosition.y = -100;  // past the top
+  Loop::Get().RunFrames(1);
+  EXPECT_FLOAT_EQ(l.content->anchoredPosition.y, 0.0f);
+  l.content->anchoredPosition.y = 1400;  // the bottom
+  Loop::Get().RunFrames(3);
+  EXPECT_NEAR(l.scroll->verticalNormalizedPosition(), 0.0f, 1e-4);
+  l.scroll->transform()->sizeDelta.y = 1000;  // the view grows past the content's end
+  Loop::Get().RunFrames(1);
+  EXPECT_NEAR(l.content->anchoredPosition.y, 1000.0f, 1e-3);
+  l.scroll->movementType = ScrollRect::MovementType::Unrestricted;
+  l.content->anchoredPosition.y = 1900;
+  Loop::Get().RunFrames(2);
+  EXPECT_FLOAT_EQ(l.content->anchoredPosition.y, 1900.0f);
+  l.scroll->movementType = ScrollRect::MovementType::Clamped;
+  Loop::Get().RunFrames(1);
+  EXPECT_NEAR(l.content->anchoredPosition.y, 1000.0f, 1e-3);
+  EXPECT_EQ(values, (std::vector<float>{1, 0, -0.9f, 0}));
+}
+
 TEST_F(UiTest, ScrollViewElasticSpringsBackAndInertiaDecays) {
   List l = MakeList(root, ScrollRect::MovementType::Elastic);
   auto& es = EventSystem::Get();
@@ -705,6 +731,12 @@ TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
   group->transform()->StretchToParent();
   Image* faded = Box("FadedTile", group->gameObject(), 200, 300, 160, 160);
   faded->SetSprite(art);
+  // Two levels below the group, pinned to its upper right corner.
+  GameObject* nest = GameObject::Create("Nest", group->gameObject());
+  nest->transform()->StretchToParent();
+  Image* nested = Box("Nested", nest, -150, -420, 110, 70);
+  nested->transform()->anchorMin = nested->transform()->anchorMax = {1, 1};
+  nested->SetSprite(art);
   Text* label = Box<Text>("Label", root, 540, 1100, 600, 90);
   label->fontSize = 48;
   label->SetText("Level 12 关卡");
@@ -722,6 +754,11 @@ TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
       {"turn", [&] { turned->transform()->localRotationZ = 31; }, true},
       {"scroll inside the mask", [&] { inside->transform()->anchoredPosition.x += 90; }, true},
       {"fade the group", [&] { group->alpha = 0.8f; }, true},
+      {"move the group", [&] { group->transform()->anchoredPosition.x += 20.5f; }, true},
+      {"shrink the group", [&] { group->transform()->sizeDelta = {-40, -60}; }, true},
+      {"fade inside the group", [&] {
+         nest->AddComponent<CanvasGroup>()->alpha = 0.5f;
+       }, true},
       {"new text", [&] { label->SetText("Level 13 ✓"); }, true},
       {"hide", [&] { over->gameObject()->SetActive(false); }, true},
       {"show", [&] { over->gameObject()->SetActive(true); }, true},

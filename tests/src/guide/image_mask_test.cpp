@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "engine/core/frame_work.h"
 #include "engine/loop/loop.h"
 #include "engine/render/render.h"
 #include "engine/ui/events.h"
@@ -116,6 +117,21 @@ TEST_F(ImageMaskTest, AMovedTargetIsFollowedOnlyWithRealtimeRefresh) {
   mask->realtimeRefresh = true;
   engine::Loop::Get().RunFrames(1);
   EXPECT_TRUE(Red({540, 960}));
+  EXPECT_FALSE(Red({540, 400}));
+
+  // A still target leaves the hole as it is: nothing to redraw, nothing to poll for.
+  ui->Draw(true);
+  engine::Loop::Get().RunFrames(3);
+  EXPECT_FALSE(ui->Draw());
+  EXPECT_EQ(engine::PollingComponents(false), 0)
+      << ::testing::PrintToString(engine::PollingComponentNames());
+  // A child of the target dragged out by a plain write opens the hole over it too.
+  engine::Image* badge = Box("Badge", target->gameObject(), 0, 0, 60, 60);
+  engine::Loop::Get().RunFrames(1);
+  EXPECT_TRUE(Red({240, 400}));
+  badge->transform()->anchoredPosition = {-200, 100};  // from the target's lower left corner
+  engine::Loop::Get().RunFrames(1);
+  EXPECT_FALSE(Red({240, 400}));
   EXPECT_FALSE(Red({540, 400}));
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/events.h"
 #include "src/ui/RTLText.h"
 #include "src/ui/UITips.h"
+#include "engine/tween/tween.h"
 #include "src/ui/UIWait.h"
 #include "tests/src/panels/panel_fixture.h"
 
@@ -78,6 +79,21 @@ TEST_F(OverlayTest, ShowSequenceHidesTheMaskForOneFixedStepThenTurnsTheSpinner) 
   engine::EventSystem::Get().PointerDown({540, 960});
   engine::EventSystem::Get().PointerUp({540, 960});
   EXPECT_FALSE(tapped);
+}
+
+// A closed overlay leaves nothing turning: its spinner would keep a still screen at full rate.
+TEST_F(OverlayTest, AClosedOverlayStopsItsSpinner) {
+  UIWait* w = OpenWait();
+  FixedSteps(2);
+  engine::Loop::Get().Advance(0.5);
+  ASSERT_TRUE(engine::Tweens::IsTweening(w->Circle.Get()));
+  UIMananger::Instance().Hide<UIWait>();
+  engine::Loop::Get().Advance(0.1);
+  EXPECT_FALSE(engine::Tweens::IsTweening(w->Circle.Get()));
+  EXPECT_EQ(OpenWait(), w);
+  FixedSteps(2);
+  engine::Loop::Get().Advance(0.1);
+  EXPECT_TRUE(engine::Tweens::IsTweening(w->Circle.Get())) << "turns again when opened again";
 }
 
 TEST_F(OverlayTest, ALongWaitDarkensTheMaskAShortOneNever) {

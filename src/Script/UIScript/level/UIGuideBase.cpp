@@ -1,5 +1,8 @@
 #include "src/Script/UIScript/level/UIGuideBase.h"
 
+#include "engine/core/frame_work.h"
+#include "engine/ui/hash.h"
+
 #include "engine/text/unicode.h"
 #include "src/Script/UIScript/team/UINull.h"
 #include "src/app/DebugUtil.h"
@@ -163,6 +166,10 @@ void UIGuideBase::StartCanvas() {
 }
 
 void UIGuideBase::Update() {
+  if (!engine::HasFrameWorkProbe(this))
+    engine::SetFrameWorkProbe(this, [this] {
+      return (!IS_OVER && canvas) || FingerPlacement() != finger_placed_;
+    });
   // The module may still slide in when the step starts: the finger keeps to it.
   PlaceFinger();
   if (IS_OVER || !canvas) return;
@@ -174,13 +181,23 @@ void UIGuideBase::Update() {
   IS_OVER = true;
 }
 
+uint64_t UIGuideBase::FingerPlacement() const {
+  if (!Finger || !GuideModule) return 0;
+  return engine::HashMix(GuideModule->transform()->chainVersion(),
+                         Finger->transform()->chainVersion());
+}
+
 void UIGuideBase::PlaceFinger() {
-  if (!Finger || !GuideModule) return;
-  // The fingertip a little right of and below the module's middle, clear of its label.
-  engine::RectTransform* rt = GuideModule->transform();
-  const engine::Rect r = rt->rect();
-  const engine::Vec2 c = rt->LocalToWorld({r.x + r.width * 0.7f, r.y + r.height * 0.3f});
-  Finger->transform()->SetPosition({c.x, c.y, 0});
+  // Neither the module nor the finger moved since it was put there: it is still in place.
+  if (FingerPlacement() == finger_placed_) return;
+  if (Finger && GuideModule) {
+    // The fingertip a little right of and below the module's middle, clear of its label.
+    engine::RectTransform* rt = GuideModule->transform();
+    const engine::Rect r = rt->rect();
+    const engine::Vec2 c = rt->LocalToWorld({r.x + r.width * 0.7f, r.y + r.height * 0.3f});
+    Finger->transform()->SetPosition({c.x, c.y, 0});
+  }
+  finger_placed_ = FingerPlacement();
 }
 
 void UIGuideBase::EndCanvas() {

@@ -91,6 +91,10 @@ class UIGuideBase : public engine::Component, public engine::TemplateFields {
   void EndBroken(const std::string& why);
   void CloseBySkip();
 
+  // The module's and the finger's places when the finger was last put by the module.
+  uint64_t FingerPlacement() const;
+  uint64_t finger_placed_ = 0;
+
   Traits traits_;
   std::u32string all32_;
   bool lifted_ = false;
