@@ -251,9 +251,14 @@ def main():
         time.sleep(max(0.0, 30 - 8 - args.idle))
         rss_game = memory_kb(g.pid, "VmRSS") / 1024
         def still_level(proc):
-            # The home screen's level button, then the start panel's start button.
+            # A new player: a tap ends the tutorial's welcome step, then the home screen's level
+            # button, then the start panel's start button (its first tap ends the panel's step).
+            click(args.display, 540, 1213)
+            time.sleep(1.5)
             click(args.display, 540, 1580)
             time.sleep(2.5)
+            click(args.display, 540, 1213)
+            time.sleep(0.8)
             click(args.display, 540, 1213)
             time.sleep(5)
             return cpu_share(proc.pid, args.idle)
@@ -298,7 +303,10 @@ def main():
             print(f"{label:<{w}}  {a:>12}  {b:>14}  {r:>8}")
     finally:
         stop(xvfb)
-        shutil.rmtree(work, ignore_errors=True)
+        if not os.environ.get("BRELM_MEASURE_KEEP"):
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print("kept " + work)
 
 
 if __name__ == "__main__":
