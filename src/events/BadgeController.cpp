@@ -135,10 +135,7 @@ void BadgeController::CloseUI(bool IsMemberReward) {
       [this] {
         ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
           const std::string window = ServerClaimSettle::Window(a);
-          ServerClaim claim;
-          claim.type = kType;
-          claim.window = window;
-          const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+          const int64_t id = ServerClaimSettle::Instance().Begin(kType, window);
           auto lost = std::make_shared<bool>(false);
           BadgeService::Instance().Receive(
               [this, id, lost, window](const std::map<std::string, int32_t>& ranks) {

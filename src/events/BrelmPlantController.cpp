@@ -102,11 +102,7 @@ void BrelmPlantController::OnClickBox(int index) {
   claiming_ = true;
   ActiveStateService::Instance().GetType(kType, [this, index](const ActiveState* a) {
     const std::string window = ServerClaimSettle::Window(a);
-    ServerClaim claim;
-    claim.type = kType;
-    claim.window = window;
-    claim.boxes = {index};
-    const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+    const int64_t id = ServerClaimSettle::Instance().Begin(kType, window, {index});
     auto lost = std::make_shared<bool>(false);
     BrelmPlantService::Instance().Receive(
         index,
@@ -166,13 +162,11 @@ void BrelmPlantController::ClaimAll() {
               give_up();
               return;
             }
-            ServerClaim claim;
-            claim.type = kType;
-            claim.window = window;
+            std::vector<int32_t> boxes;
             for (int32_t i = 0; i < 3; ++i)
               if (std::find(plant->GetBox.begin(), plant->GetBox.end(), i) == plant->GetBox.end())
-                claim.boxes.push_back(i);
-            const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+                boxes.push_back(i);
+            const int64_t id = ServerClaimSettle::Instance().Begin(kType, window, std::move(boxes));
             auto lost = std::make_shared<bool>(false);
             BrelmPlantService::Instance().ReceiveAll(
                 [this, id, lost, window](const std::vector<int32_t>& boxes) {

@@ -149,11 +149,7 @@ void RoadRaceController::OnClickBox(int32_t index) {
   claiming_ = true;
   ActiveStateService::Instance().GetType(kType, [this, index](const ActiveState* a) {
     const std::string window = ServerClaimSettle::Window(a);
-    ServerClaim claim;
-    claim.type = kType;
-    claim.window = window;
-    claim.boxes = {index};
-    const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+    const int64_t id = ServerClaimSettle::Instance().Begin(kType, window, {index});
     auto lost = std::make_shared<bool>(false);
     RoadRaceService::Instance().Receive(
         index,
@@ -201,12 +197,10 @@ void RoadRaceController::OnClickReward() {
         ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
           const std::string window = ServerClaimSettle::Window(a);
           RoadRaceService::Instance().Get([this, window](const RoadRace* own) {
-            ServerClaim claim;
-            claim.type = kType;
-            claim.window = window;
+            std::vector<int32_t> boxes;
             for (int32_t i = 0; i < kBoxCount; ++i)
-              if (!own || !Claimed(own->receiveBox(), i)) claim.boxes.push_back(i);
-            const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+              if (!own || !Claimed(own->receiveBox(), i)) boxes.push_back(i);
+            const int64_t id = ServerClaimSettle::Instance().Begin(kType, window, std::move(boxes));
             auto lost = std::make_shared<bool>(false);
             RoadRaceService::Instance().ReceiveAll(
                 [this, id, lost, window](const std::vector<int32_t>& boxes) {

@@ -34,6 +34,14 @@ int64_t ServerClaimSettle::Begin(ServerClaim claim) {
   return id;
 }
 
+int64_t ServerClaimSettle::Begin(int32_t type, const std::string& window, std::vector<int32_t> boxes) {
+  ServerClaim claim;
+  claim.type = type;
+  claim.window = window;
+  claim.boxes = std::move(boxes);
+  return Begin(std::move(claim));
+}
+
 void ServerClaimSettle::Answered(int64_t id, bool lost) {
   busy_.erase(id);
   if (!lost) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "src/app/Singleton.h"
 #include "src/data/model/ActiveState.h"
@@ -33,6 +34,8 @@ class ServerClaimSettle : public Singleton<ServerClaimSettle> {
 
   // Stores `claim` before it is sent; answers its id.
   int64_t Begin(ServerClaim claim);
+  // The same for a claim of event `type` in `window` that may take `boxes`.
+  int64_t Begin(int32_t type, const std::string& window, std::vector<int32_t> boxes = {});
   // Its answer came: a plain answer drops it, a lost one keeps it and starts settling.
   void Answered(int64_t id, bool lost);
   // A lost claim of `type` waits for its settling: no new claim of that event may leave. The

@@ -64,10 +64,7 @@ void TrophyController::CloseUI() {
       [this] {
         ActiveStateService::Instance().GetType(kType, [this](const ActiveState* a) {
           const std::string window = ServerClaimSettle::Window(a);
-          ServerClaim claim;
-          claim.type = kType;
-          claim.window = window;
-          const int64_t id = ServerClaimSettle::Instance().Begin(claim);
+          const int64_t id = ServerClaimSettle::Instance().Begin(kType, window);
           auto lost = std::make_shared<bool>(false);
           BrelmCupService::Instance().Receive(
               [this, id, lost, window](int32_t place) {
