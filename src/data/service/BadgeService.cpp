@@ -1,40 +1,18 @@
 #include "src/data/service/BadgeService.h"
 
 #include "src/data/service/GameUserService.h"
+#include "src/data/service/ServerFetch.h"
 #include "src/data/service/ServerReply.h"
 
 namespace brelm {
 using engine::json::Json;
 
 void BadgeService::Get(const std::function<void(const Badge*)>& call) {
-  if (CacheData) {
-    if (call) call(&*CacheData);
-    return;
-  }
-  if (!ZoltData::Instance().CheckConnect()) {
-    if (call) call(nullptr);
-    return;
-  }
-  ZoltData::Instance().Send("BadgeService.Get", std::nullopt, [this, call](const CmdDto& reply) {
-    server_reply::StoreOwnEntry(CacheData, reply, call);
-  });
+  server_reply::FetchOwnEntry(CacheData, "BadgeService.Get", call);
 }
 
 void BadgeService::GetRank(const std::function<void(const std::vector<Badge>&)>& call) {
-  if (!Ranks.empty()) {
-    if (call) call(Ranks);
-    return;
-  }
-  if (!ZoltData::Instance().CheckConnect()) {
-    if (call) call({});
-    return;
-  }
-  Json params{{"teamId", GameUserService::Instance().TeamId()}};
-  ZoltData::Instance().Send("BadgeService.Rank", params, [this, call](const CmdDto& reply) {
-    std::vector<Badge> list;
-    if (server_reply::Read(reply, list) == server_reply::Payload::Read) Ranks = list;
-    if (call) call(list);
-  });
+  server_reply::FetchTeamRank(Ranks, "BadgeService.Rank", call);
 }
 
 void BadgeService::TeamBadge(const std::function<void(const std::vector<Team>&)>& call) {

@@ -1,22 +1,13 @@
 #include "src/data/service/BrelmPlantService.h"
 
+#include "src/data/service/ServerFetch.h"
 #include "src/data/service/ServerReply.h"
 
 namespace brelm {
 using engine::json::Json;
 
 void BrelmPlantService::Get(const std::function<void(const BrelmPlant*)>& call) {
-  if (CacheData) {
-    if (call) call(&*CacheData);
-    return;
-  }
-  if (!ZoltData::Instance().CheckConnect()) {
-    if (call) call(nullptr);
-    return;
-  }
-  ZoltData::Instance().Send("BrelmPlantService.Get", std::nullopt, [this, call](const CmdDto& reply) {
-    server_reply::StoreOwnEntry(CacheData, reply, call);
-  });
+  server_reply::FetchOwnEntry(CacheData, "BrelmPlantService.Get", call);
 }
 
 void BrelmPlantService::Receive(int32_t index, const std::function<void(bool)>& call,

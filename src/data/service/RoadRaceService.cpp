@@ -1,40 +1,18 @@
 #include "src/data/service/RoadRaceService.h"
 
 #include "src/data/service/GameUserService.h"
+#include "src/data/service/ServerFetch.h"
 #include "src/data/service/ServerReply.h"
 
 namespace brelm {
 using engine::json::Json;
 
 void RoadRaceService::Get(const std::function<void(const RoadRace*)>& call) {
-  if (CacheData) {
-    if (call) call(&*CacheData);
-    return;
-  }
-  if (!ZoltData::Instance().CheckConnect()) {
-    if (call) call(nullptr);
-    return;
-  }
-  ZoltData::Instance().Send("RoadRaceService.Get", std::nullopt, [this, call](const CmdDto& reply) {
-    server_reply::StoreOwnEntry(CacheData, reply, call);
-  });
+  server_reply::FetchOwnEntry(CacheData, "RoadRaceService.Get", call);
 }
 
 void RoadRaceService::GetRank(const std::function<void(const std::vector<RoadRace>&)>& call) {
-  if (!ranks.empty()) {
-    if (call) call(ranks);
-    return;
-  }
-  if (!ZoltData::Instance().CheckConnect()) {
-    if (call) call({});
-    return;
-  }
-  Json params{{"teamId", GameUserService::Instance().TeamId()}};
-  ZoltData::Instance().Send("RoadRaceService.Rank", params, [this, call](const CmdDto& reply) {
-    std::vector<RoadRace> list;
-    if (server_reply::Read(reply, list) == server_reply::Payload::Read) ranks = list;
-    if (call) call(list);
-  });
+  server_reply::FetchTeamRank(ranks, "RoadRaceService.Rank", call);
 }
 
 void RoadRaceService::Receive(int32_t index, const std::function<void(bool)>& call,
