@@ -14,6 +14,7 @@
 #include "src/events/EventReward.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/RewardTable.h"
 #include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/home/HomeController.h"
@@ -33,31 +34,14 @@ int32_t RankOf(const std::map<std::string, int32_t>& ranks, const char* key) {
   return it == ranks.end() ? -1 : it->second;
 }
 
-void LoadTable(const char* path, std::optional<std::vector<GeneralRewardCnf>>& slot,
-               std::function<void()> then, std::function<void()> failed) {
-  if (slot) {
-    if (then) then();
-    return;
-  }
-  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
-      path,
-      [&slot, then = std::move(then)](const std::vector<GeneralRewardCnf>& rows) {
-        slot = rows;
-        if (then) then();
-      },
-      ResLoadType::ADDRESS_ABLES,
-      [path, failed = std::move(failed)] {
-        engine::Log::Error(std::string("BadgeController: the table ") + path + " cannot be read");
-        if (failed) failed();
-      });
-}
-
 }  // namespace
 
 void BadgeController::GetData(std::function<void()> call, std::function<void()> failed) {
-  LoadTable(
-      kRankPath, RankReward,
-      [this, call = std::move(call), failed] { LoadTable(kBoxPath, BoxReward, call, failed); },
+  LoadRewardTable(
+      "BadgeController", kRankPath, RankReward,
+      [this, call = std::move(call), failed] {
+        LoadRewardTable("BadgeController", kBoxPath, BoxReward, call, failed);
+      },
       failed);
 }
 

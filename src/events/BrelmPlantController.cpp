@@ -14,6 +14,7 @@
 #include "src/data/service/GameUserService.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/RewardTable.h"
 #include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/home/HomeController.h"
@@ -64,20 +65,7 @@ void BrelmPlantController::GetPlant(std::function<void(const BrelmPlant*)> call)
 }
 
 void BrelmPlantController::GetData(std::function<void()> call, std::function<void()> failed) {
-  if (BoxReward) {
-    if (call) call();
-    return;
-  }
-  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
-      kRewardPath,
-      [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
-        BoxReward = rows;
-        if (call) call();
-      },
-      ResLoadType::ADDRESS_ABLES, [failed = std::move(failed)] {
-        DebugUtil::LogError("BrelmPlantController: the plant's box table cannot be read");
-        if (failed) failed();
-      });
+  LoadRewardTable("BrelmPlantController", kRewardPath, BoxReward, std::move(call), std::move(failed));
 }
 
 std::vector<PropsClass> BrelmPlantController::TakeBoxes(const std::string& window,

@@ -10,6 +10,7 @@
 #include "src/data/service/BrelmCupService.h"
 #include "src/events/EventTime.h"
 #include "src/events/HomeActController.h"
+#include "src/events/RewardTable.h"
 #include "src/events/ServerClaimSettle.h"
 #include "src/events/ServerEventReward.h"
 #include "src/shop/RewardController.h"
@@ -36,20 +37,7 @@ void TrophyController::RankData(std::function<void(const std::vector<BrelmCup>&)
 }
 
 void TrophyController::GetData(std::function<void()> call, std::function<void()> failed) {
-  if (BoxReward) {
-    if (call) call();
-    return;
-  }
-  ResManager::Instance().LoadJson<std::vector<GeneralRewardCnf>>(
-      kRewardPath,
-      [this, call = std::move(call)](const std::vector<GeneralRewardCnf>& rows) {
-        BoxReward = rows;
-        if (call) call();
-      },
-      ResLoadType::ADDRESS_ABLES, [failed = std::move(failed)] {
-        DebugUtil::LogError("TrophyController: the cup's reward table cannot be read");
-        if (failed) failed();
-      });
+  LoadRewardTable("TrophyController", kRewardPath, BoxReward, std::move(call), std::move(failed));
 }
 
 void TrophyController::CloseUI() {
