@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_start_templates import (BROWN, CREAM, STRETCH, TEX, WHITE, image, node, rect,  # noqa
                                   shadowed, text, write)
 from make_guide_templates import fail_guides  # noqa: E402
+from make_level_screens import target_cards  # noqa: E402
 
 LV = "Assets/UITexture/level/"
 CORAL = "#FF6B5B"
@@ -188,24 +189,8 @@ def game_fail3():
         ]),
         node("Goal", rect((0.5, 1), (0.5, 1), pos=(0, -280), size=(700, 64)),
              [text("目标", 48, BROWN, bold=True)]),
-        node("DefautTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(760, 260)),
-             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-            node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
-                                    "childAlignment": "MiddleCenter",
-                                    "childControlWidth": False, "childControlHeight": False}]),
-        ], active=False),
-        node("ClearAllTarget", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(760, 260)),
-             [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-            node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 36), size=(360, 150)), [], [
-                node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
-                                     size=(112, 122)),
-                     [image(LV + "tile_base.png")], [
-                    node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
-                         [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
-                for i in range(3)]),
-            node("Label", rect((0.5, 0), (0.5, 0), pos=(0, 40), size=(700, 64)),
-                 [text("消除所有方块", 46, BROWN, bold=True)]),
-        ], active=False),
+        *target_cards(rect((0.5, 0.5), (0.5, 0.5), pos=(0, 0), size=(760, 260)), tiles_y=36,
+                      label_y=40),
         button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 130), size=(560, 170)),
                TEX + "button_green.png", [
             shadowed("Label", rect((0, 0), (0.58, 1), pos=(24, 6), size=(-72, -44)), "重试", 68),

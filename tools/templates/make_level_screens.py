@@ -33,6 +33,28 @@ def icon_button(name, r, sprite, icon, icon_size=84):
              [image(icon, preserveAspect=True)])])
 
 
+def target_cards(r, tiles_y, label_y):
+    """The two goal cards of a level's panels: the target list, and "clear every tile"."""
+    return [
+        node("DefautTarget", r, [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+            node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
+                                    "childAlignment": "MiddleCenter",
+                                    "childControlWidth": False, "childControlHeight": False}]),
+        ], active=False),
+        node("ClearAllTarget", r, [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
+            node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, tiles_y), size=(360, 150)), [], [
+                node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
+                                     size=(112, 122)),
+                     [image(LV + "tile_base.png")], [
+                    node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
+                         [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
+                for i in range(3)]),
+            node("Label", rect((0.5, 0), (0.5, 0), pos=(0, label_y), size=(700, 64)),
+                 [text("消除所有方块", 46, BROWN, bold=True)]),
+        ], active=False),
+    ]
+
+
 def level_target():
     row = node("Item", rect((0.5, 0.5), (0.5, 0.5), size=(170, 190)), [], [
         node("Slot", rect((0.5, 1), (0.5, 1), pos=(0, -70), size=(136, 148)),
@@ -53,24 +75,7 @@ def level_target():
         # The goal, whichever of its two forms the level shows: the first level's tutorial
         # lifts it whole.
         node("Targets", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 20), size=(760, 300)), [], [
-            node("DefautTarget", STRETCH,
-                 [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-                node("Grid", STRETCH, [{"type": "HorizontalLayoutGroup", "spacing": 30,
-                                        "childAlignment": "MiddleCenter",
-                                        "childControlWidth": False, "childControlHeight": False}]),
-            ], active=False),
-            node("ClearAllTarget", STRETCH,
-                 [image(TEX + "white.png", color="#F3E3C8", sliced=True)], [
-                node("Tiles", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 40), size=(360, 150)), [], [
-                    node("T%d" % i, rect((0.5, 0.5), (0.5, 0.5), pos=(-90 + 90 * i, 6 * (i % 2)),
-                                         size=(112, 122)),
-                         [image(LV + "tile_base.png")], [
-                        node("Icon", rect((0.5, 0.5), (0.5, 0.5), pos=(0, 6), size=(84, 84)),
-                             [image(LV + "icon/%d.png" % (1001 + i), preserveAspect=True)])])
-                    for i in range(3)]),
-                node("Label", rect((0.5, 0), (0.5, 0), pos=(0, 50), size=(700, 64)),
-                     [text("消除所有方块", 46, BROWN, bold=True)]),
-            ], active=False),
+            *target_cards(STRETCH, tiles_y=40, label_y=50),
         ]),
         button("StartBtn", rect((0.5, 0), (0.5, 0), pos=(0, 130), size=(520, 170)),
                TEX + "button_green.png", [
