@@ -1,5 +1,8 @@
 #include "src/level/board/GameLayer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/tween/tween.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/EventConter.h"
@@ -218,12 +221,44 @@ std::vector<int> GameLayer::Footprint(int c, int k) {
   return cells;
 }
 
+namespace {
+// The footprint of every cell as a bit set over the 64 cells: [0] odd layers, [1] even layers.
+// Cells 64 and above never hold tiles and are left out.
+constexpr std::array<std::array<uint64_t, GameLayer::kCells>, 2> FootprintBits() {
+  std::array<std::array<uint64_t, GameLayer::kCells>, 2> bits{};
+  for (int even = 0; even < 2; ++even)
+    for (int c = 0; c < GameLayer::kCells; ++c) {
+      const int s = even ? 1 : -1;
+      const int col = c % 8, row = c / 8;
+      const bool colOk = col + s >= 0 && col + s <= 7;
+      const bool rowOk = row + s >= 0;
+      uint64_t b = uint64_t{1} << c;
+      auto add = [&b](int cell) {
+        if (cell < GameLayer::kCells) b |= uint64_t{1} << cell;
+      };
+      if (colOk) add(c + s);
+      if (rowOk) add(c + 8 * s);
+      if (colOk && rowOk) add(c + 9 * s);
+      bits[even][c] = b;
+    }
+  return bits;
+}
+constexpr auto kFootprintBits = FootprintBits();
+}  // namespace
+
 bool GameLayer::UnLockItemMask(int c) const {
   const LevelController& level = LevelController::Instance();
   const int n = level.LayerCount();
   const int k = LayerIndex;
   if (k + 1 > n) return false;
-  // The footprint without a list: every tile re-tests on every tap.
+  // During a board-wide re-test every tile asks: answer from the cell bits taken for it.
+  if (const std::vector<uint64_t>* occupied = level.Occupied(); occupied && c >= 0 && c < kCells) {
+    const uint64_t fp = kFootprintBits[k % 2 == 0 ? 1 : 0][c];
+    const int top = std::min(n, static_cast<int>(occupied->size()));
+    for (int L = std::max(k + 1, k % 2 == 0 ? 1 : 2); L <= top; L += 2)
+      if ((*occupied)[static_cast<size_t>(L - 1)] & fp) return true;
+    return false;
+  }
   const int s = k % 2 == 0 ? 1 : -1;
   const int col = c % 8, row = c / 8;
   const bool colOk = col + s >= 0 && col + s <= 7;
@@ -296,7 +331,7 @@ void GameLayer::UnOtherlockItem(int c) {
   auto it = Items.find(c);
   const int m = it == Items.end() ? 0 : static_cast<int>(it->second.size());
   if (m == 0) {
-    EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+    LevelController::Instance().RetestBoard();
     return;
   }
   auto top = it->second.find(m - 1);
