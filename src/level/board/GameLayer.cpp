@@ -298,33 +298,42 @@ bool GameLayer::CheckOtherTop(int c, int p) const {
 
 void GameLayer::PalceRemove(int c, int p) {
   auto it = Items.find(c);
-  const std::string where = std::to_string(LayerIndex) + "========" + std::to_string(c) +
-                            "==========" + std::to_string(p);
+  // Only a failed removal spells out where.
+  auto where = [&] {
+    return std::to_string(LayerIndex) + "========" + std::to_string(c) + "==========" +
+           std::to_string(p);
+  };
   if (it == Items.end()) {
-    DebugUtil::LogError("======删除指定位置的Item==错误======PalceRemove====" + where);
+    DebugUtil::LogError("======删除指定位置的Item==错误======PalceRemove====" + where());
     return;
   }
   if (!it->second.erase(p))
-    DebugUtil::LogError("===111===删除指定位置的Item==错误======PalceRemove====" + where);
+    DebugUtil::LogError("===111===删除指定位置的Item==错误======PalceRemove====" + where());
 }
 
 void GameLayer::SortOtherPoint(int c) {
   auto it = Items.find(c);
   if (it == Items.end()) return;
-  std::vector<engine::Handle<GameItem>> tiles;
-  for (auto& [p, ref] : it->second) tiles.push_back(ref);  // the map is ordered by position
-  it->second.clear();
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    GameItem* tile = tiles[i].Get();
-    it->second[static_cast<int>(i)] = tiles[i];
+  auto& stack = it->second;
+  // The stack's own map entries are taken out in position order and put back renumbered, into
+  // storage kept from the last stack, so a stack tap allocates nothing.
+  std::vector<StackNode> nodes = std::move(sortNodes_);
+  nodes.clear();
+  while (!stack.empty()) nodes.push_back(stack.extract(stack.begin()));
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].key() = static_cast<int>(i);
+    GameItem* tile = nodes[i].mapped().Get();
+    stack.insert(stack.end(), std::move(nodes[i]));
     if (!tile) continue;
     tile->LNextPoint = static_cast<int>(i);
     tile->transform()->SetLocalPosition(GetOffset(tile->ItemPosType, static_cast<int>(i)));
-    if (i + 1 == tiles.size())
+    if (i + 1 == nodes.size())
       tile->SetMaskActive(UnLockItemMask(c));
     else
       tile->SetMaskActive(true);
   }
+  nodes.clear();
+  sortNodes_ = std::move(nodes);
 }
 
 void GameLayer::UnOtherlockItem(int c) {
