@@ -209,42 +209,42 @@ void GameLayer::ResetDefault() {
   ++generation_;
 }
 
-std::vector<int> GameLayer::Footprint(int c, int k) {
+namespace {
+// The footprint of cell c on layer number k into `out`; returns how many cells it has.
+constexpr int FootprintCells(int c, int k, int (&out)[4]) {
   const int s = k % 2 == 0 ? 1 : -1;
   const int col = c % 8, row = c / 8;
   const bool colOk = col + s >= 0 && col + s <= 7;
   const bool rowOk = row + s >= 0;
-  std::vector<int> cells{c};
-  if (colOk) cells.push_back(c + s);
-  if (rowOk) cells.push_back(c + 8 * s);
-  if (colOk && rowOk) cells.push_back(c + 9 * s);
-  return cells;
+  int m = 0;
+  out[m++] = c;
+  if (colOk) out[m++] = c + s;
+  if (rowOk) out[m++] = c + 8 * s;
+  if (colOk && rowOk) out[m++] = c + 9 * s;
+  return m;
 }
 
-namespace {
-// The footprint of every cell as a bit set over the 64 cells: [0] odd layers, [1] even layers.
+// The same as a bit set over the 64 cells, for every cell: [0] odd layers, [1] even layers.
 // Cells 64 and above never hold tiles and are left out.
 constexpr std::array<std::array<uint64_t, GameLayer::kCells>, 2> FootprintBits() {
   std::array<std::array<uint64_t, GameLayer::kCells>, 2> bits{};
   for (int even = 0; even < 2; ++even)
     for (int c = 0; c < GameLayer::kCells; ++c) {
-      const int s = even ? 1 : -1;
-      const int col = c % 8, row = c / 8;
-      const bool colOk = col + s >= 0 && col + s <= 7;
-      const bool rowOk = row + s >= 0;
-      uint64_t b = uint64_t{1} << c;
-      auto add = [&b](int cell) {
-        if (cell < GameLayer::kCells) b |= uint64_t{1} << cell;
-      };
-      if (colOk) add(c + s);
-      if (rowOk) add(c + 8 * s);
-      if (colOk && rowOk) add(c + 9 * s);
-      bits[even][c] = b;
+      int fp[4] = {};
+      const int m = FootprintCells(c, even ? 2 : 1, fp);
+      for (int i = 0; i < m; ++i)
+        if (fp[i] < GameLayer::kCells) bits[even][c] |= uint64_t{1} << fp[i];
     }
   return bits;
 }
 constexpr auto kFootprintBits = FootprintBits();
 }  // namespace
+
+std::vector<int> GameLayer::Footprint(int c, int k) {
+  int fp[4] = {};
+  const int m = FootprintCells(c, k, fp);
+  return std::vector<int>(fp, fp + m);
+}
 
 bool GameLayer::UnLockItemMask(int c) const {
   const LevelController& level = LevelController::Instance();
@@ -259,16 +259,8 @@ bool GameLayer::UnLockItemMask(int c) const {
       if ((*occupied)[static_cast<size_t>(L - 1)] & fp) return true;
     return false;
   }
-  const int s = k % 2 == 0 ? 1 : -1;
-  const int col = c % 8, row = c / 8;
-  const bool colOk = col + s >= 0 && col + s <= 7;
-  const bool rowOk = row + s >= 0;
-  int fp[4];
-  int m = 0;
-  fp[m++] = c;
-  if (colOk) fp[m++] = c + s;
-  if (rowOk) fp[m++] = c + 8 * s;
-  if (colOk && rowOk) fp[m++] = c + 9 * s;
+  int fp[4] = {};
+  const int m = FootprintCells(c, k, fp);
   for (int L = k + 1; L <= n; L += 2) {
     auto layer = level.TargetNum.find(L - 1);
     if (layer == level.TargetNum.end()) continue;
