@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -95,7 +96,18 @@ class EventConter : public Singleton<EventConter> {
   const EventListener* Find(std::string_view evnType) const;
 
  private:
+  // A dispatch under way: it calls its listener's handlers in place, and is handed the list as it
+  // stood (`kept`) when a handler changes that listener, so the board's 300 tiles are not copied
+  // on every tap.
+  struct Dispatch {
+    const EventListener* listener = nullptr;
+    std::shared_ptr<const std::vector<ListenerDelegate>> kept;
+  };
+  // Before `listener` changes: the dispatches running on it keep what they started with.
+  void KeepForDispatches(EventListener& listener);
+
   std::map<std::string, EventListener, std::less<>> eventDict;
+  std::vector<Dispatch*> running_;
 };
 
 }  // namespace brelm

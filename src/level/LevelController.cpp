@@ -385,15 +385,51 @@ int* LevelController::Cell(int layerId, int point) {
   return nullptr;
 }
 
+void LevelController::CountChanged(int layerId, int point, int count) {
+  if (occupiedDepth_ == 0 || layerId < 1 || layerId > static_cast<int>(occupied_.size())) return;
+  if (point < 0 || point >= 64) return;
+  const uint64_t bit = uint64_t{1} << point;
+  if (count > 0)
+    occupied_[layerId - 1] |= bit;
+  else
+    occupied_[layerId - 1] &= ~bit;
+}
+
+void LevelController::RetestBoard() {
+  const int n = LayerCount();
+  occupied_.assign(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    auto layer = TargetNum.find(i);
+    if (layer == TargetNum.end()) continue;
+    uint64_t bits = 0;
+    for (auto [c, count] : layer->second)
+      if (count > 0 && c >= 0 && c < 64) bits |= uint64_t{1} << c;
+    occupied_[static_cast<size_t>(i)] = bits;
+  }
+  // A count changed by a tile's answer (none do today) is followed by `CountChanged`.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(occupiedDepth_);
+  EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+}
+
 void LevelController::UnLockItem(int layerId, int point) {
-  if (int* n = Cell(layerId, point)) Lower(*n);
+  if (int* n = Cell(layerId, point)) {
+    Lower(*n);
+    CountChanged(layerId, point, *n);
+  }
   if (layerId >= 1 && layerId <= static_cast<int>(Layers.size()) && Layers[layerId - 1])
     Layers[layerId - 1]->PalceRemove(point, 0);
-  if (layerId >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+  if (layerId >= 2) RetestBoard();
 }
 
 void LevelController::UnOtherLockItem(int layerId, int point, int LNextPoint) {
-  if (int* n = Cell(layerId, point)) Lower(*n);
+  if (int* n = Cell(layerId, point)) {
+    Lower(*n);
+    CountChanged(layerId, point, *n);
+  }
   if (layerId < 1 || layerId > static_cast<int>(Layers.size()) || !Layers[layerId - 1]) return;
   GameLayer* layer = Layers[layerId - 1].Get();
   layer->PalceRemove(point, LNextPoint);
@@ -402,22 +438,28 @@ void LevelController::UnOtherLockItem(int layerId, int point, int LNextPoint) {
 }
 
 void LevelController::LockItem(GameItem* item) {
-  if (int* n = Cell(item->LayerIndex, item->LPoint)) Raise(*n);
+  if (int* n = Cell(item->LayerIndex, item->LPoint)) {
+    Raise(*n);
+    CountChanged(item->LayerIndex, item->LPoint, *n);
+  }
   if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
       Layers[item->LayerIndex - 1])
     Layers[item->LayerIndex - 1]->UndoAdd(item->LPoint, item, 0);
-  if (item->LayerIndex >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+  if (item->LayerIndex >= 2) RetestBoard();
 }
 
 void LevelController::OtherLockItem(GameItem* item) {
-  if (int* n = Cell(item->LayerIndex, item->LPoint)) Raise(*n);
+  if (int* n = Cell(item->LayerIndex, item->LPoint)) {
+    Raise(*n);
+    CountChanged(item->LayerIndex, item->LPoint, *n);
+  }
   if (item->LayerIndex >= 1 && item->LayerIndex <= static_cast<int>(Layers.size()) &&
       Layers[item->LayerIndex - 1]) {
     GameLayer* layer = Layers[item->LayerIndex - 1].Get();
     layer->UndoAdd(item->LPoint, item, item->LNextPoint);
     layer->OtherlockItem(item->LPoint, item->LNextPoint);
   }
-  if (item->LayerIndex >= 2) EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+  if (item->LayerIndex >= 2) RetestBoard();
 }
 
 bool LevelController::CheckLayerItem(int layerId, int point) const {

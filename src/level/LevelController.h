@@ -85,6 +85,12 @@ class LevelController : public BaseController<LevelController> {
   void LockItem(GameItem* item);
   void OtherLockItem(GameItem* item);
   bool CheckLayerItem(int layerId, int point) const;
+  // Asks every tile on the board to re-test whether it is covered (the bus event
+  // CheckGameUnlockItem). While the tiles answer, `Occupied` holds which cells have tiles.
+  void RetestBoard();
+  // During a board-wide re-test: for each layer index (number - 1) below `LayerCount`, one bit per
+  // cell that holds tiles in `TargetNum`; null at any other time, when only `TargetNum` answers.
+  const std::vector<uint64_t>* Occupied() const { return occupiedDepth_ > 0 ? &occupied_ : nullptr; }
 
   void CheckFish();
   void CheckFail();
@@ -142,8 +148,14 @@ class LevelController : public BaseController<LevelController> {
   int* Cell(int layerId, int point);
   static void Lower(int& count) { count = count > 0 ? count - 1 : 0; }
   static void Raise(int& count) { count = count > 0 ? count + 1 : 1; }
+  // Keeps `occupied_` true to a count changed while a re-test runs.
+  void CountChanged(int layerId, int point, int count);
 
   bool winShown_ = false;
+  // The board's cells with tiles, one word a layer, taken from `TargetNum` for each re-test so
+  // that 300 tiles do not each walk the nested maps; kept between re-tests to reuse its storage.
+  std::vector<uint64_t> occupied_;
+  int occupiedDepth_ = 0;
   // Holds the plain collect counters when no collect bar is on screen.
   engine::Handle<engine::GameObject> countersHolder_;
 };

@@ -26,8 +26,11 @@ template <class T>
 void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
   if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
 }
+// The bus copies its handlers on every dispatch: a name that fits a string's own storage and a
+// callable holding one pointer keep the copies of 300 tiles off the heap.
 EventConter::ListenerDelegate Listener(GameItem* item) {
-  return EventConter::ListenerDelegate(item, &GameItem::CheckUnlockItem);
+  return EventConter::ListenerDelegate(item, "CheckUnlock",
+                                       [item](const EventDataPtr& d) { item->CheckUnlockItem(d); });
 }
 }  // namespace
 
@@ -234,13 +237,20 @@ void GameItem::CheckUnlockItem(const EventDataPtr& data) {
   SetMaskActive(layer->UnLockItemMask(LPoint));
 }
 
+// Every tile runs these on every re-test: each handle is looked up once.
 void GameItem::SetMaskActive(bool on) {
-  if (mask && mask->activeSelf() != on) mask->SetActive(on);
-  JudgeMaskActive();
+  engine::GameObject* m = mask.Get();
+  if (m && m->activeSelf() != on) {
+    m->SetActive(on);
+    m = mask.Get();  // activation runs other components' code
+  }
+  ApplyBreathing(m && m->activeSelf());
 }
 
-void GameItem::JudgeMaskActive() {
-  if (MaskOn() || !IsInitFinish)
+void GameItem::JudgeMaskActive() { ApplyBreathing(MaskOn()); }
+
+void GameItem::ApplyBreathing(bool maskOn) {
+  if (maskOn || !IsInitFinish)
     StopCollectAnim();
   else
     PlayBreatheAnim();
@@ -274,9 +284,10 @@ void GameItem::PlayRollAnim(std::function<void()> callback) {
 }
 
 void GameItem::PlayBreatheAnim() {
-  if (!Icon) return;
-  IconRect = engine::Handle<engine::RectTransform>(Icon->transform());
-  engine::RectTransform* icon = IconRect.Get();
+  engine::Image* image = Icon.Get();
+  if (!image) return;
+  engine::RectTransform* icon = image->transform();
+  IconRect = engine::Handle<engine::RectTransform>(icon);
   Tweens::Kill(icon);
   if (IconPos == engine::Vec2{0, 0}) {
     engine::Vec3 p = icon->localPosition();
@@ -315,7 +326,7 @@ void GameItem::LoopsAnim() {
 }
 
 void GameItem::StopCollectAnim() {
-  if (CollectAnim && CollectAnim->activeSelf()) CollectAnim->SetActive(false);
+  if (engine::GameObject* fx = CollectAnim.Get(); fx && fx->activeSelf()) fx->SetActive(false);
   if (engine::RectTransform* icon = IconRect.Get()) {
     icon->SetLocalPosition({IconPos.x, IconPos.y, 0});
     Tweens::Kill(icon);

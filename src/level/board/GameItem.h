@@ -79,6 +79,8 @@ class GameItem : public engine::Component,
  private:
   void EnsureParts();
   void LoopsAnim();
+  // The breathing rule for a mask known to be on or off.
+  void ApplyBreathing(bool maskOn);
   bool registered_ = false;
   uint64_t iconToken_ = 0;  // drops an icon that arrives after the tile was reset
 };

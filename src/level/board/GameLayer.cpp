@@ -1,5 +1,8 @@
 #include "src/level/board/GameLayer.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/tween/tween.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/EventConter.h"
@@ -206,16 +209,41 @@ void GameLayer::ResetDefault() {
   ++generation_;
 }
 
-std::vector<int> GameLayer::Footprint(int c, int k) {
+namespace {
+// The footprint of cell c on layer number k into `out`; returns how many cells it has.
+constexpr int FootprintCells(int c, int k, int (&out)[4]) {
   const int s = k % 2 == 0 ? 1 : -1;
   const int col = c % 8, row = c / 8;
   const bool colOk = col + s >= 0 && col + s <= 7;
   const bool rowOk = row + s >= 0;
-  std::vector<int> cells{c};
-  if (colOk) cells.push_back(c + s);
-  if (rowOk) cells.push_back(c + 8 * s);
-  if (colOk && rowOk) cells.push_back(c + 9 * s);
-  return cells;
+  int m = 0;
+  out[m++] = c;
+  if (colOk) out[m++] = c + s;
+  if (rowOk) out[m++] = c + 8 * s;
+  if (colOk && rowOk) out[m++] = c + 9 * s;
+  return m;
+}
+
+// The same as a bit set over the 64 cells, for every cell: [0] odd layers, [1] even layers.
+// Cells 64 and above never hold tiles and are left out.
+constexpr std::array<std::array<uint64_t, GameLayer::kCells>, 2> FootprintBits() {
+  std::array<std::array<uint64_t, GameLayer::kCells>, 2> bits{};
+  for (int even = 0; even < 2; ++even)
+    for (int c = 0; c < GameLayer::kCells; ++c) {
+      int fp[4] = {};
+      const int m = FootprintCells(c, even ? 2 : 1, fp);
+      for (int i = 0; i < m; ++i)
+        if (fp[i] < GameLayer::kCells) bits[even][c] |= uint64_t{1} << fp[i];
+    }
+  return bits;
+}
+constexpr auto kFootprintBits = FootprintBits();
+}  // namespace
+
+std::vector<int> GameLayer::Footprint(int c, int k) {
+  int fp[4] = {};
+  const int m = FootprintCells(c, k, fp);
+  return std::vector<int>(fp, fp + m);
 }
 
 bool GameLayer::UnLockItemMask(int c) const {
@@ -223,17 +251,16 @@ bool GameLayer::UnLockItemMask(int c) const {
   const int n = level.LayerCount();
   const int k = LayerIndex;
   if (k + 1 > n) return false;
-  // The footprint without a list: every tile re-tests on every tap.
-  const int s = k % 2 == 0 ? 1 : -1;
-  const int col = c % 8, row = c / 8;
-  const bool colOk = col + s >= 0 && col + s <= 7;
-  const bool rowOk = row + s >= 0;
-  int fp[4];
-  int m = 0;
-  fp[m++] = c;
-  if (colOk) fp[m++] = c + s;
-  if (rowOk) fp[m++] = c + 8 * s;
-  if (colOk && rowOk) fp[m++] = c + 9 * s;
+  // During a board-wide re-test every tile asks: answer from the cell bits taken for it.
+  if (const std::vector<uint64_t>* occupied = level.Occupied(); occupied && c >= 0 && c < kCells) {
+    const uint64_t fp = kFootprintBits[k % 2 == 0 ? 1 : 0][c];
+    const int top = std::min(n, static_cast<int>(occupied->size()));
+    for (int L = std::max(k + 1, k % 2 == 0 ? 1 : 2); L <= top; L += 2)
+      if ((*occupied)[static_cast<size_t>(L - 1)] & fp) return true;
+    return false;
+  }
+  int fp[4] = {};
+  const int m = FootprintCells(c, k, fp);
   for (int L = k + 1; L <= n; L += 2) {
     auto layer = level.TargetNum.find(L - 1);
     if (layer == level.TargetNum.end()) continue;
@@ -263,40 +290,49 @@ bool GameLayer::CheckOtherTop(int c, int p) const {
 
 void GameLayer::PalceRemove(int c, int p) {
   auto it = Items.find(c);
-  const std::string where = std::to_string(LayerIndex) + "========" + std::to_string(c) +
-                            "==========" + std::to_string(p);
+  // Only a failed removal spells out where.
+  auto where = [&] {
+    return std::to_string(LayerIndex) + "========" + std::to_string(c) + "==========" +
+           std::to_string(p);
+  };
   if (it == Items.end()) {
-    DebugUtil::LogError("======删除指定位置的Item==错误======PalceRemove====" + where);
+    DebugUtil::LogError("======删除指定位置的Item==错误======PalceRemove====" + where());
     return;
   }
   if (!it->second.erase(p))
-    DebugUtil::LogError("===111===删除指定位置的Item==错误======PalceRemove====" + where);
+    DebugUtil::LogError("===111===删除指定位置的Item==错误======PalceRemove====" + where());
 }
 
 void GameLayer::SortOtherPoint(int c) {
   auto it = Items.find(c);
   if (it == Items.end()) return;
-  std::vector<engine::Handle<GameItem>> tiles;
-  for (auto& [p, ref] : it->second) tiles.push_back(ref);  // the map is ordered by position
-  it->second.clear();
-  for (size_t i = 0; i < tiles.size(); ++i) {
-    GameItem* tile = tiles[i].Get();
-    it->second[static_cast<int>(i)] = tiles[i];
+  auto& stack = it->second;
+  // The stack's own map entries are taken out in position order and put back renumbered, into
+  // storage kept from the last stack, so a stack tap allocates nothing.
+  std::vector<StackNode> nodes = std::move(sortNodes_);
+  nodes.clear();
+  while (!stack.empty()) nodes.push_back(stack.extract(stack.begin()));
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].key() = static_cast<int>(i);
+    GameItem* tile = nodes[i].mapped().Get();
+    stack.insert(stack.end(), std::move(nodes[i]));
     if (!tile) continue;
     tile->LNextPoint = static_cast<int>(i);
     tile->transform()->SetLocalPosition(GetOffset(tile->ItemPosType, static_cast<int>(i)));
-    if (i + 1 == tiles.size())
+    if (i + 1 == nodes.size())
       tile->SetMaskActive(UnLockItemMask(c));
     else
       tile->SetMaskActive(true);
   }
+  nodes.clear();
+  sortNodes_ = std::move(nodes);
 }
 
 void GameLayer::UnOtherlockItem(int c) {
   auto it = Items.find(c);
   const int m = it == Items.end() ? 0 : static_cast<int>(it->second.size());
   if (m == 0) {
-    EventConter::Instance().Dispatcher(GameEvent::CheckGameUnlockItem);
+    LevelController::Instance().RetestBoard();
     return;
   }
   auto top = it->second.find(m - 1);

@@ -67,6 +67,8 @@ class GameLayer : public engine::Component, public engine::TemplateFields {
   void PlaceSingle(int c);
   void PlaceStack(int c, int stackType, int count);
   uint64_t generation_ = 0;  // a tile that arrives after a reset is sent back
+  using StackNode = std::map<int, ItemRef>::node_type;
+  std::vector<StackNode> sortNodes_;  // SortOtherPoint's storage, kept between taps
 };
 
 }  // namespace brelm

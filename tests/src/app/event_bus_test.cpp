@@ -109,6 +109,47 @@ TEST(EventConter, HandlersAddedDuringADispatchWaitForTheNext) {
   EXPECT_EQ(calls, (std::vector<std::string>{"adder", "late"}));
 }
 
+// The bus calls its handlers in place: whatever a handler changes, the dispatch under way (and
+// one it is nested in) still calls exactly the handlers that stood when it began.
+TEST(EventConter, ChangesDuringADispatchCountFromTheNextOne) {
+  std::vector<std::string> calls;
+  Tile a{"a", &calls}, b{"b", &calls}, late{"late", &calls};
+  {  // removing a later handler, and the name itself
+    EventConter bus;
+    bus.Register(kName, Delegate(&bus, "remover", [&](const EventDataPtr&) {
+                   calls.push_back("remover");
+                   bus.UnRegister(kName, Delegate(&a, &Tile::OnCheck));
+                   bus.Destory(kName);
+                   bus.Register(kName, Delegate(&late, &Tile::OnCheck));
+                 }));
+    bus.Register(kName, Delegate(&a, &Tile::OnCheck));
+    bus.Register(kName, Delegate(&b, &Tile::OnCheck));
+    bus.Dispatcher(kName);
+    EXPECT_EQ(calls, (std::vector<std::string>{"remover", "a", "b"}));
+    calls.clear();
+    bus.Dispatcher(kName);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+  }
+  {  // a dispatch of the same name from inside one, which changes the list
+    EventConter bus;
+    calls.clear();
+    int depth = 0;
+    bus.Register(kName, Delegate(&bus, "nester", [&](const EventDataPtr&) {
+                   calls.push_back("nester" + std::to_string(depth));
+                   if (depth++ > 0) return;
+                   bus.Dispatcher(kName);
+                   bus.UnRegister(kName, Delegate(&b, &Tile::OnCheck));
+                   bus.Register(kName, Delegate(&late, &Tile::OnCheck));
+                   bus.Dispatcher(kName);
+                 }));
+    bus.Register(kName, Delegate(&a, &Tile::OnCheck));
+    bus.Register(kName, Delegate(&b, &Tile::OnCheck));
+    bus.Dispatcher(kName);
+    EXPECT_EQ(calls, (std::vector<std::string>{"nester0", "nester1", "a", "b", "nester2", "a",
+                                               "late", "a", "b"}));
+  }
+}
+
 TEST(EventConter, UnRegisterRemovesTheMostRecentEqualRegistrationOnly) {
   EventConter bus;
   std::vector<std::string> calls;

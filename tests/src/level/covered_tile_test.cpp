@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "level_fixture.h"
@@ -12,6 +15,27 @@ namespace brelm {
 namespace {
 
 using testing::ResetLevelWorld;
+using Counts = std::map<int, std::map<int, int>>;
+
+// The rule on rows and columns, written without the game's footprint: layers an odd number above
+// cover the cell itself and its neighbours half a cell towards their shift (right and down above
+// an even layer, left and up above an odd one), never across the board's edge.
+bool ReferenceCovered(const Counts& counts, int layers, int k, int cell) {
+  const int s = k % 2 == 0 ? 1 : -1;
+  const int row = cell / 8, col = cell % 8;
+  for (int L = k + 1; L <= layers; L += 2) {
+    auto layer = counts.find(L - 1);
+    if (layer == counts.end()) continue;
+    for (int dr : {0, s})
+      for (int dc : {0, s}) {
+        const int r = row + dr, c = col + dc;
+        if (r < 0 || r > 7 || c < 0 || c > 7) continue;
+        auto n = layer->second.find(r * 8 + c);
+        if (n != layer->second.end() && n->second > 0) return true;
+      }
+  }
+  return false;
+}
 
 TEST(CoveredTile, FootprintExamples) {
   struct Case {
@@ -91,6 +115,140 @@ TEST(CoveredTile, LayersAboveDecide) {
   };
   for (const Case& c : kCases)
     EXPECT_EQ(Covered(c.board, c.layer, c.cell), c.covered) << c.what;
+}
+
+// A board-wide re-test answers from cell bits taken for it; a single tile's question outside one
+// reads the counts. Both must give the rule's answer, on boards with missing layers and cells,
+// zero and negative counts and cells past the board.
+TEST(CoveredTile, RandomCountsAnswerTheSameDuringAndOutsideARetest) {
+  ResetLevelWorld(5);
+  LevelController& level = LevelController::Instance();
+  GameLayer* gl = engine::GameObject::Create("layer")->AddComponent<GameLayer>();
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int layers = pick(1, 8);
+    const int density = pick(2, 60);  // percent of cells with tiles
+    level.levelCnf = std::make_shared<LevelCnf>();
+    level.levelCnf->layers.resize(layers);
+    level.TargetNum.clear();
+    for (int i = 0; i < layers + pick(0, 1); ++i) {
+      if (pick(0, 9) == 0) continue;  // a layer without an entry
+      auto& cells = level.TargetNum[i];
+      for (int c = 0; c < 64; ++c) {
+        if (pick(0, 7) == 0) continue;  // a cell without an entry
+        cells[c] = pick(0, 99) < density ? pick(1, 3) : (pick(0, 5) == 0 ? -1 : 0);
+      }
+      if (pick(0, 3) == 0) cells[pick(64, 71)] = 1;  // never holds a tile
+    }
+    const Counts counts = level.TargetNum;
+    auto answers = [&] {
+      std::vector<bool> out;
+      for (int k = 1; k <= layers; ++k) {
+        gl->LayerIndex = k;
+        for (int c = 0; c < 64; ++c) out.push_back(gl->UnLockItemMask(c));
+      }
+      return out;
+    };
+    std::vector<bool> want;
+    for (int k = 1; k <= layers; ++k)
+      for (int c = 0; c < 64; ++c) want.push_back(ReferenceCovered(counts, layers, k, c));
+    ASSERT_EQ(level.Occupied(), nullptr);
+    EXPECT_EQ(answers(), want) << "outside a re-test, seed " << seed;
+    std::vector<bool> during;
+    bool fromBits = false;
+    int probe = 0;
+    EventConter::Instance().Register(
+        GameEvent::CheckGameUnlockItem,
+        EventConter::ListenerDelegate(&probe, "probe", [&](const EventDataPtr&) {
+          fromBits = level.Occupied() != nullptr;
+          during = answers();
+        }));
+    level.RetestBoard();
+    EventConter::Instance().Destory(GameEvent::CheckGameUnlockItem);
+    EXPECT_TRUE(fromBits);
+    EXPECT_EQ(during, want) << "during a re-test, seed " << seed;
+    EXPECT_EQ(level.Occupied(), nullptr);
+  }
+}
+
+// Random boards of single tiles and stacks, played through the tray: after every placement and
+// every undo, each tile on the board shows the rule's answer (a stack's lower tiles stay masked).
+TEST(CoveredTile, MasksFollowTheRuleAfterEveryTapAndUndo) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    ResetLevelWorld(5, seed);
+    std::mt19937 rng(seed * 7919);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int layers = pick(2, 8);
+    std::vector<std::vector<int>> cells(layers, std::vector<int>(64, 0));
+    int tiles = 0;
+    for (auto& layer : cells)
+      for (int c = 0; c < 64; ++c) {
+        if (pick(0, 99) >= 45) continue;
+        // catalogue value 1 is a single tile; 2..17 are stacks of 2 to 5 (types 2 to 5)
+        layer[c] = pick(0, 9) == 0 ? pick(2, 17) : 1;
+        tiles += layer[c] == 1 ? 1 : (layer[c] - 2) % 4 + 2;
+      }
+    // whole triples only: drop single tiles until the count divides by 3
+    for (int k = layers - 1; k >= 0 && tiles % 3; --k)
+      for (int c = 63; c >= 0 && tiles % 3; --c)
+        if (cells[k][c] == 1) cells[k][c] = 0, --tiles;
+    std::string layout = R"({"width":8,"height":8,"layers":[)";
+    for (int k = 0; k < layers; ++k) {
+      layout += k ? "," : "";
+      layout += R"({"type":"tilelayer","width":8,"height":8,"offsetx":)" +
+                std::to_string(k % 2 ? 56 : 0) + R"(,"offsety":)" + std::to_string(k % 2 ? 56 : 0) +
+                R"(,"data":[)";
+      for (int c = 0; c < 64; ++c) layout += (c ? "," : "") + std::to_string(cells[k][c]);
+      layout += "]}";
+    }
+    layout += "]}";
+    std::string info = R"({"LevelTargetCnf":[)";
+    const int faces = 5;
+    for (int f = 0; f < faces; ++f) {
+      const int triples = tiles / 3 / faces + (f < tiles / 3 % faces ? 1 : 0);
+      info += (f ? "," : "") + std::string(R"({"id":)") + std::to_string(1001 + f) +
+              R"(,"num":)" + std::to_string(triples) + "}";
+    }
+    info += "]}";
+    testing::DealLevel(layout, info);
+    LevelController& level = LevelController::Instance();
+    LevelFinishController& tray = LevelFinishController::Instance();
+    ASSERT_EQ(static_cast<int>(testing::BoardTiles().size()), tiles) << "seed " << seed;
+
+    auto check = [&](const std::string& when) {
+      for (auto& layer : level.Layers)
+        for (auto& [c, stack] : layer->Items) {
+          const int m = static_cast<int>(stack.size());
+          for (auto& [p, ref] : stack) {
+            const bool want =
+                p < m - 1 || ReferenceCovered(level.TargetNum, layers, layer->LayerIndex, c);
+            EXPECT_EQ(ref->MaskOn(), want) << when << ", seed " << seed << ", layer "
+                                           << layer->LayerIndex << " cell " << c << " pos " << p;
+          }
+        }
+    };
+    check("dealt");
+    int placed = 0;
+    for (int step = 0; step < 60; ++step) {
+      std::vector<GameItem*> options;
+      for (GameItem* t : testing::BoardTiles())
+        if (!t->MaskOn() && tray.GetPlace(t->Target.Id) < 2 && tray.GetplaceCount() < 6)
+          options.push_back(t);
+      if (placed > 0 && (options.empty() || pick(0, 2) == 0)) {
+        tray.undo({}, false);
+        engine::Loop::Get().Advance(0.3);
+        --placed;
+        check("undo at step " + std::to_string(step));
+        continue;
+      }
+      if (options.empty()) break;
+      options[static_cast<size_t>(pick(0, static_cast<int>(options.size()) - 1))]->OnClick();
+      engine::Loop::Get().Advance(0.25);
+      ++placed;
+      check("tap at step " + std::to_string(step));
+    }
+  }
 }
 
 }  // namespace
