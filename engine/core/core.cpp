@@ -1176,6 +1176,11 @@ int World::loadingSceneIndex() const {
   return -1;
 }
 
+bool World::switchRequestedThisFrame() const {
+  return std::any_of(impl_->loads.begin(), impl_->loads.end(),
+                     [this](const PendingLoad& l) { return !l.done && l.call_frame == frame_; });
+}
+
 World::SceneBuildScope::SceneBuildScope(int scene) {
   auto& im = World::Get().impl();
   previous_ = im.creation_scene;

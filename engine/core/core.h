@@ -407,6 +407,9 @@ class World {
   int activeSceneIndex() const { return active_scene_; }
   // The scene of the newest load still waiting for its loader; -1 when none.
   int loadingSceneIndex() const;
+  // True while a switch asked for in this frame still waits for its loader: the next frame
+  // starts by building the new scene, so this frame's picture of the old one would not last.
+  bool switchRequestedThisFrame() const;
   // While one lives, GameObject::Create without parent (and Instantiate) makes roots of `scene`.
   class SceneBuildScope {
    public:

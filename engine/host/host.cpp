@@ -273,7 +273,12 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
                 host.renderer_->OutputWidth(), host.renderer_->OutputHeight());
   loop.AddPreFrameHook("input", [&host] { SdlInput::Poll(*host.renderer_); });
   loop.AddFrameHook("layout", [] { LayoutSystem::RunAll(); });
-  loop.AddFrameHook("draw", [&host] { host.ui_->Draw(); });
+  // A frame that asked for a scene switch is not drawn: the next frame builds the new scene and
+  // draws that, and whatever this frame opened over the old one (a tutorial's dim over the
+  // loading screen) would only flash.
+  loop.AddFrameHook("draw", [&host] {
+    if (!World::Get().switchRequestedThisFrame()) host.ui_->Draw();
+  });
   // A frame that drew a change is likely followed by more (an animation, a scroll settling).
   loop.AddBusyProbe("draw", [&host] { return host.ui_->drewLastFrame(); });
   if (!o.headless) {

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <future>
 #include <iterator>
 #include <map>
 
 #include "engine/assets/template.h"
+#include "engine/loop/loop.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 #include "engine/ui/sprite_pixels.h"
@@ -218,6 +220,54 @@ void PrefetchSprite(const std::string& address) {
                                          reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                      address);
                 }));
+}
+
+namespace {
+// The images' pictures named in a template document.
+void CollectImageSprites(const Json& node, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    auto type = node.find("type");
+    auto sprite = node.find("sprite");
+    if (type != node.end() && sprite != node.end() && type->is_string() && sprite->is_string() &&
+        type->get<std::string>() == "Image")
+      out.push_back(sprite->get<std::string>());
+    for (const auto& item : node.items()) CollectImageSprites(item.value(), out);
+  } else if (node.is_array()) {
+    for (const auto& item : node) CollectImageSprites(item, out);
+  }
+}
+}  // namespace
+
+void PrefetchTemplateSprites(const std::string& address) {
+  namespace fs = std::filesystem;
+  AssetStore& store = AssetStore::Get();
+  if (address.rfind("Assets/", 0) != 0 || address.find("..") != std::string::npos) return;
+  const std::string rel = address.ends_with(".prefab") ? address : address + ".prefab";
+  std::error_code ec;
+  const fs::path root = fs::canonical(store.Root(), ec);
+  if (ec || root.empty()) return;
+  const fs::path file = fs::canonical(root / rel, ec);
+  if (ec || !fs::is_regular_file(file, ec)) return;
+  const fs::path inside = file.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return;
+  // Kept until the process ends (a future from std::async waits for its thread when dropped).
+  static std::vector<std::future<void>> readers;
+  std::erase_if(readers, [](std::future<void>& f) {
+    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  readers.push_back(std::async(std::launch::async, [file] {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A template that does not parse prefetches nothing; its load says why.
+    const Json doc = Json::parse(bytes, nullptr, false);
+    if (doc.is_discarded()) return;
+    auto sprites = std::make_shared<std::vector<std::string>>();
+    CollectImageSprites(doc, *sprites);
+    if (sprites->empty()) return;
+    PostToMainThread([sprites] {
+      for (const std::string& a : *sprites) PrefetchSprite(a);
+    });
+  }));
 }
 
 size_t ReleaseUnusedSpriteTextures() {

@@ -26,6 +26,11 @@ std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
 // decoded picture (waiting for it if need be) instead of decoding the file itself. Does nothing
 // for a sprite already loaded or already being decoded, or a file outside the asset root.
 void PrefetchSprite(const std::string& address);
+// The same for every picture the images of the template at `address` ("Assets/....prefab" or
+// without the extension) show: a worker reads the template's file for them, then their decoding
+// starts as with PrefetchSprite. For a screen built soon, whose pictures would otherwise be
+// decoded one by one on the main thread while it is instantiated.
+void PrefetchTemplateSprites(const std::string& address);
 
 // Lets go of the textures and decoded pixels of cached sprites that nothing but the cache holds
 // any more (the pictures of a screen that was destroyed, or loaded and never shown) and that can

@@ -31,6 +31,15 @@ RectF ScreenBox(RectTransform* rt) {
   return {minx, miny, maxx - minx, maxy - miny};
 }
 
+// True when every vertex reaches the back-end at alpha byte 0 (as ToByte rounds it): such a mesh
+// leaves every pixel as it was. Full-screen clear images (tap catchers, faded-out dims) are
+// common, and the software renderer would still blend each of their pixels.
+bool Transparent(const VertexHelper& vh, float tint_alpha, float alpha) {
+  for (const auto& v : vh.vertices)
+    if (!(std::clamp(v.color.a * tint_alpha * alpha, 0.f, 1.f) * 255.f < 0.5f)) return false;
+  return true;
+}
+
 bool IsMask(GameObject* o, bool* show_graphic) {
   for (auto& c : o->components()) {
     if (!(c->kindBits & kUiMask) || !c->enabled()) continue;
@@ -118,9 +127,10 @@ class DrawVisitor : public UiVisitor {
     vh_.Clear();
     g->OnPopulateMesh(vh_);
     if (vh_.vertices.empty()) return;
+    Color tint = g->stateTint;
+    if (Transparent(vh_, tint.a, alpha)) return;
     RectTransform* rt = g->transform();
     float h = UiScreen::Height();
-    Color tint = g->stateTint;
     mesh_.Clear();
     mesh_.vertices.reserve(vh_.vertices.size());
     for (auto& v : vh_.vertices) {
@@ -226,7 +236,7 @@ class ScanVisitor : public UiVisitor {
       piece.box = before_[at].box;
       piece.covers = before_[at].covers;
     } else {
-      piece.box = MeshBox(g, clip);
+      piece.box = MeshBox(g, clip, alpha);
       const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}),
                  ay = rt->LocalToWorld({0, 1});
       piece.covers = Covers(g, o, ax, ay, rt->rect(), clip, alpha);
@@ -291,12 +301,12 @@ class ScanVisitor : public UiVisitor {
   }
 
   // The pixels the graphic's mesh can touch: its bounds, widened for the back-end snapping
-  // edges to whole pixels, within the clip.
-  RectI MeshBox(Graphic* g, const RectI& clip) {
+  // edges to whole pixels, within the clip; none for a mesh drawn fully transparent.
+  RectI MeshBox(Graphic* g, const RectI& clip, float alpha) {
     if (clip.empty()) return {};
     vh_.Clear();
     g->OnPopulateMesh(vh_);
-    if (vh_.vertices.empty()) return {};
+    if (vh_.vertices.empty() || Transparent(vh_, g->stateTint.a, alpha)) return {};
     RectTransform* rt = g->transform();
     const CanvasMapping& m = r_.Mapping();
     const float h = UiScreen::Height();

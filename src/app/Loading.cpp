@@ -36,6 +36,7 @@
 #include "src/data/service/SetService.h"
 #include "src/data/service/TreasureService.h"
 #include "src/home/HomeController.h"
+#include "src/home/estate/AreaController.h"
 #include "src/team/NameController.h"
 #include "src/team/SetController.h"
 #include "src/ui/LangController.h"
@@ -119,6 +120,10 @@ void Loading::Start() {
   // The pictures step 3 loads decode on worker threads while steps 1 and 2 run.
   for (const std::string& address : LoadSpritePath) engine::PrefetchSprite(address);
   for (int id : TileIconIds()) engine::PrefetchSprite(PathUtil::Instance().GetGameIcon(id));
+  // The main screen is built right after the chain: its pictures decode meanwhile too.
+  const auto& panels = UIMananger::Instance().PanlePath;
+  if (auto main = panels.find(UIMananger::kMainControl); main != panels.end())
+    engine::PrefetchTemplateSprites(main->second.path);
   engine::StartCoroutine(this, loading());
   engine::StartCoroutine(this, UpDot());
   StartLoadContent();
@@ -388,6 +393,8 @@ void Loading::SetOtherData() {
 }
 
 void Loading::LoadFinishCall() {
+  // The estate's house is built on the home page a few frames on: its pictures decode meanwhile.
+  engine::PrefetchTemplateSprites(AreaController::HouseAddress(AreaService::Instance().AreaIndex()));
   LoadController::Instance().EnterGame();
   TimeUtil::SetNextRefreshDataTime(-1);
   engine::Handle<engine::GameObject> privacy = PrivacyObj;

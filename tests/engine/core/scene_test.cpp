@@ -55,9 +55,12 @@ TEST_F(Scenes, SingleModeLoadKeepsKeptObjectsAndCompletesOnALaterFrame) {
   int loading = w.loadingSceneIndex();
   ASSERT_NE(loading, -1);
   EXPECT_EQ(w.activeSceneName(), "Start") << "the old scene stays until the loader is done";
+  EXPECT_TRUE(w.switchRequestedThisFrame()) << "the host does not draw this frame";
 
   ++frame;
   WorldFrame();
+  EXPECT_FALSE(w.switchRequestedThisFrame())
+      << "a loader slower than a frame: the old scene is drawn meanwhile";
   {
     World::SceneBuildScope scope(loading);
     GameObject::Create("Dots")->AddComponent<Recorder>();
@@ -101,6 +104,7 @@ TEST_F(Scenes, LoaderThatFinishesInsideTheCallStillCompletesLater) {
   bool completed = false;
   w.LoadSceneAsync("GameMain", [&] { completed = true; });
   EXPECT_FALSE(completed);
+  EXPECT_FALSE(w.switchRequestedThisFrame()) << "already built: this frame draws the new scene";
   EXPECT_THAT(RootNames(w.activeSceneIndex()), ElementsAre("GameMainRoot"));
   WorldFrame();
   EXPECT_FALSE(completed) << "done() and the call share a frame; completion is later";

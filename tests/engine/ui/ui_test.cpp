@@ -786,6 +786,42 @@ TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
   }
 }
 
+// A graphic every vertex of which reaches the back-end clear (a full-screen tap catcher, a dim at
+// the start of its fade) leaves the pixels as they were: it is neither drawn nor a change, and
+// the first alpha that shows draws it as before.
+TEST_F(UiTest, AClearGraphicIsNotDrawnAndTheFirstVisibleAlphaIs) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* tile = Box("Tile", root, 300, 700, 120, 120);
+  tile->SetSprite(Gradient(96, 96, true));
+  ASSERT_TRUE(ui->Draw(true));
+  const Bitmap before = renderer->ReadPixels();
+
+  Image* catcher = Box("Catcher", root, 540, 960, 1080, 1920);
+  catcher->color = {0, 0, 0, 0};
+  auto* group = GameObject::Create("Fading", root)->AddComponent<CanvasGroup>();
+  group->transform()->StretchToParent();
+  group->alpha = 0.0015f;  // 0.38 of a step: rounds to clear
+  Image* dim = Box("Dim", group->gameObject(), 540, 960, 1080, 1920);
+  dim->SetSprite(Gradient(8, 8, false));
+  dim->type = Image::Type::Sliced;
+  dim->color = {0, 0, 0, 1};
+  EXPECT_FALSE(ui->Draw()) << "nothing shows";
+  ASSERT_TRUE(ui->Draw(true));
+  const Bitmap clear = renderer->ReadPixels();
+  EXPECT_EQ(clear.pixels, before.pixels);
+
+  group->alpha = 0.003f;  // 0.77 of a step: shows
+  ASSERT_TRUE(ui->Draw());
+  const Bitmap faint = renderer->ReadPixels();
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(renderer->ReadPixels().pixels, faint.pixels) << "as a whole frame draws it";
+  EXPECT_NE(faint.pixels, before.pixels);
+}
+
 // Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
 // them: stretched backgrounds, a picture reaching past the output's edges, one cut by a mask, a
 // sliced panel and one at fractions of a pixel, each with a pulse over it, again and again.
