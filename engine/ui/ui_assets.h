@@ -27,10 +27,13 @@ std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address);
 // for a sprite already loaded or already being decoded, or a file outside the asset root.
 void PrefetchSprite(const std::string& address);
 
-// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache holds
-// any more (the pictures of a screen that was destroyed, or loaded and never shown) and that can
-// decode their file again; a later draw decodes and uploads them anew. Returns how many were
-// released.
+// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache and
+// hidden objects hold any more (the pictures of a screen that was destroyed or of a panel kept
+// hidden, or loaded and never shown) and that can decode their file again; a later draw decodes
+// and uploads them anew. Returns how many were released.
 size_t ReleaseUnusedSpriteTextures();
+// Runs ReleaseUnusedSpriteTextures and hands the freed heap back a second of game time from now
+// (a panel's closing animation is over by then); calls until then share that one run.
+void ReleaseHiddenPicturesSoon();
 
 }  // namespace brelm::engine

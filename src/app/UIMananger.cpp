@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
+#include "engine/ui/ui_assets.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/JsonUtil.h"
@@ -222,6 +223,8 @@ void UIMananger::HideByName(const std::string& name, Params param) {
   panel->OnExit(param);
   if (name != kWait)
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCloseSound();
+  // The panel stays for its next opening; its pictures need not.
+  if (name != kWait) engine::ReleaseHiddenPicturesSoon();
 }
 
 std::string UIMananger::GetPeekUIPanel() const {
