@@ -269,7 +269,9 @@ void ReleaseHiddenPicturesSoon() {
   if (now < due && due - now <= 1.0) return;
   due = now + 1.0;
   Invoke(1.0, [] {
-    if (ReleaseUnusedSpriteTextures() > 0) ReleaseFreeHeap();
+    ReleaseUnusedSpriteTextures();
+    // A screen's switch frees much (its build, its old labels): the heap gives that back too.
+    ReleaseFreeHeap();
   });
 }
 

@@ -33,7 +33,7 @@ void PrefetchSprite(const std::string& address);
 // and uploads them anew. Returns how many were released.
 size_t ReleaseUnusedSpriteTextures();
 // Runs ReleaseUnusedSpriteTextures and hands the freed heap back a second of game time from now
-// (a panel's closing animation is over by then); calls until then share that one run.
+// (a panel's opening or closing animation is over by then); calls until then share that one run.
 void ReleaseHiddenPicturesSoon();
 
 }  // namespace brelm::engine

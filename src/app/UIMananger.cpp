@@ -198,6 +198,8 @@ void UIMananger::Enter(UIPanel* panel, const std::function<void(UIPanel*)>& comp
   if (!hold) return;
   panel->OnEnter(param);
   if (hold && completed) completed(panel);
+  // What the screen before it freed goes back once the panel is up.
+  if (hold && hold->gameObject()->name() != kWait) engine::ReleaseHiddenPicturesSoon();
 }
 
 void UIMananger::DropLoading(const std::string& name) {
