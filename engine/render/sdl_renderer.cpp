@@ -177,6 +177,9 @@ class SdlRenderer : public Renderer {
 
   uint64_t ScaledCopyDraws() const override { return scaled_draws_; }
   int64_t ScaledCopyBytes() const override { return scaled_bytes_; }
+  int64_t RegionScratchBytes() const override {
+    return scratch_ ? int64_t(scratch_w_) * scratch_h_ * 4 : 0;
+  }
 
   TexturePtr CreateTexture(const Bitmap& bitmap) override {
     if (bitmap.empty() || !device_) return nullptr;
