@@ -229,14 +229,17 @@ class SdlRenderer : public Renderer {
     for (const RectI& g : regions) bottom = std::max(bottom, g.bottom());
     const int need = ScratchDepth(bottom);
     const uint64_t now = SDL_GetTicks64();
-    if (scratch_ && scratch_w_ != m.output_w) {
+    if (m.output_w != output_w_ || m.output_h != output_h_) {
+      // A new output size: kept copies and the scratch are of the old one.
       DropScaledCopies(0);
-      SDL_DestroyTexture(scratch_);
+      if (scratch_) SDL_DestroyTexture(scratch_);
       scratch_ = nullptr;
+      output_w_ = m.output_w;
+      output_h_ = m.output_h;
     }
     // Deep enough, and not far deeper than the frames of the last seconds needed.
     const bool too_deep = scratch_ && scratch_h_ > need * 2 && now - deep_used_ms_ > kScaledCopyKeepMs;
-    if (!scratch_ || scratch_h_ < need || scratch_h_ > m.output_h || too_deep) {
+    if (!scratch_ || scratch_h_ < need || too_deep) {
       if (scratch_) SDL_DestroyTexture(scratch_);
       scratch_ = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, m.output_w, need);
       scratch_w_ = m.output_w;
@@ -745,6 +748,7 @@ class SdlRenderer : public Renderer {
   SDL_Texture* scratch_ = nullptr;  // region frames' picture, freed with the SDL renderer
   int scratch_w_ = 0, scratch_h_ = 0;
   uint64_t deep_used_ms_ = 0;  // when a region frame last needed most of the scratch's depth
+  int output_w_ = 0, output_h_ = 0;  // the output size the scratch and kept copies are for
   bool in_regions_ = false;
   RectI region_box_;  // around the regions of the frame under way
   std::vector<RectI> copy_regions_;  // where kept scaled pictures are copied in this frame

@@ -161,10 +161,14 @@ void Text::PrepareTextures(Renderer& renderer) {
   const std::string& shown = shownText();
   const bool plain = PowerOfTwo(scale) && DrawnTexelForPixel();
   if (texture_ && k == key_ && scale == scale_ && shown == key_text_) {
-    // A cut picture only serves where it still lands exactly; a whole one is cut again once its
-    // label is drawn texel for pixel again (after a scale or turn).
-    const bool cut_holds = !cut_ || (plain && CutFits(whole_local_, bitmap_local_));
-    if (cut_holds && (cut_ || plain == plain_)) return;
+    // A cut picture only serves where it still lands exactly; a whole one serves anywhere, and
+    // is cut once its label is drawn texel for pixel again (after a scale or turn).
+    if (cut_ && plain && CutFits(whole_local_, bitmap_local_)) return;
+    if (!cut_ && !plain) {
+      plain_ = false;
+      return;
+    }
+    if (!cut_ && plain_) return;
   }
   key_ = k;
   key_text_ = shown;
