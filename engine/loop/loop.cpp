@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/frame_work.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
@@ -655,6 +656,8 @@ void Loop::Run(const std::function<bool()>& should_stop) {
   // Names what each idle wait waits for: the way to find what keeps a still screen awake.
   const bool trace = Settings::Get().GetBool("loop.trace_idle", false);
   std::string busy_why;
+  uint64_t trimmed_frame = 0;
+  double trimmed_at = im.clock->Now();
   while (!quit_ && !(should_stop && should_stop())) {
     int fps = App::TargetFrameRate();
     double interval = 1.0 / (fps > 0 ? fps : 60);
@@ -673,6 +676,13 @@ void Loop::Run(const std::function<bool()>& should_stop) {
       ++im.idle_waits;
       double wait = im.last_now + idle - now;
       if (trace) Log::Info("loop: idle " + std::to_string(wait) + " s for " + IdleReason());
+      // A still moment after frames that ran: the heap they freed goes back to the system, at
+      // most every few seconds (a trim costs a walk over the free heap).
+      if (!im.is_virtual && wait > 0.2 && im.frame_count != trimmed_frame && now - trimmed_at > 10) {
+        ReleaseFreeHeap();
+        trimmed_frame = im.frame_count;
+        trimmed_at = im.clock->Now();
+      }
       if (wait > 0) {
         std::function<void(double)> waiter = im.idle_wait;
         if (waiter) {

@@ -207,6 +207,8 @@ class Renderer {
   // and the bytes the kept pictures hold; 0 where nothing is kept.
   virtual uint64_t ScaledCopyDraws() const { return 0; }
   virtual int64_t ScaledCopyBytes() const { return 0; }
+  // Bytes of the scratch picture region frames draw into; 0 where there is none.
+  virtual int64_t RegionScratchBytes() const { return 0; }
   // The picture of the last frame, whole output, opaque RGBA. Empty for the null back-end.
   virtual Bitmap ReadPixels() = 0;
   bool SavePNG(const std::filesystem::path& path);

@@ -177,6 +177,9 @@ class SdlRenderer : public Renderer {
 
   uint64_t ScaledCopyDraws() const override { return scaled_draws_; }
   int64_t ScaledCopyBytes() const override { return scaled_bytes_; }
+  int64_t RegionScratchBytes() const override {
+    return scratch_ ? int64_t(scratch_w_) * scratch_h_ * 4 : 0;
+  }
 
   TexturePtr CreateTexture(const Bitmap& bitmap) override {
     if (bitmap.empty() || !device_) return nullptr;
@@ -215,20 +218,36 @@ class SdlRenderer : public Renderer {
   }
 
   // Region frames draw into a scratch picture of the output's own pixel format (so blending
-  // takes the same paths) and copy the regions over.
+  // takes the same paths) and copy the regions over. The scratch is the output's top part, as
+  // deep as the frames lately needed: a draw reaching below it deepens it first (DeepenScratch),
+  // so every draw meets the scratch's edges where it would meet the output's.
   bool DoBeginRegions(const std::vector<RectI>& regions, ColorF canvas, ColorF bars) override {
     if (!RegionsKept()) return false;
     SDL_Renderer* r = sdl();
     const CanvasMapping& m = Mapping();
-    if (!scratch_ || scratch_w_ != m.output_w || scratch_h_ != m.output_h) {
+    int bottom = 0;
+    for (const RectI& g : regions) bottom = std::max(bottom, g.bottom());
+    const int need = ScratchDepth(bottom);
+    const uint64_t now = SDL_GetTicks64();
+    if (m.output_w != output_w_ || m.output_h != output_h_) {
+      // A new output size: kept copies and the scratch are of the old one.
       DropScaledCopies(0);
       if (scratch_) SDL_DestroyTexture(scratch_);
-      scratch_ = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, m.output_w, m.output_h);
+      scratch_ = nullptr;
+      output_w_ = m.output_w;
+      output_h_ = m.output_h;
+    }
+    // Deep enough, and not far deeper than the frames of the last seconds needed.
+    const bool too_deep = scratch_ && scratch_h_ > need * 2 && now - deep_used_ms_ > kScaledCopyKeepMs;
+    if (!scratch_ || scratch_h_ < need || too_deep) {
+      if (scratch_) SDL_DestroyTexture(scratch_);
+      scratch_ = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, m.output_w, need);
       scratch_w_ = m.output_w;
-      scratch_h_ = m.output_h;
+      scratch_h_ = need;
       if (!scratch_) return false;
       SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_NONE);
     }
+    if (need * 2 > scratch_h_) deep_used_ms_ = now;
     if (SDL_SetRenderTarget(r, scratch_) != 0) return false;
     SDL_RenderSetClipRect(r, nullptr);
     region_box_ = regions.front();
@@ -273,6 +292,37 @@ class SdlRenderer : public Renderer {
       rects_.push_back(rc);
     }
     PresentRects(rects_);
+  }
+
+  // Scratch depth for content down to `bottom`: in steps of 64 rows, within the output.
+  int ScratchDepth(int bottom) const {
+    return std::clamp((bottom + 63) / 64 * 64, 1, Mapping().output_h);
+  }
+
+  // Makes the scratch deep enough for a draw reaching down to `bottom`, keeping what the frame
+  // drew so far; false when it cannot (the draw then falls back to being drawn as it is).
+  bool DeepenScratch(float bottom) {
+    const int want = ScratchDepth(int(std::ceil(bottom)) + 2);
+    if (!scratch_ || want <= scratch_h_) return true;
+    SDL_Renderer* r = sdl();
+    SDL_Texture* deeper = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, scratch_w_, want);
+    if (!deeper) return false;
+    SDL_SetTextureBlendMode(deeper, SDL_BLENDMODE_NONE);
+    if (SDL_SetRenderTarget(r, deeper) != 0) {
+      SDL_DestroyTexture(deeper);
+      SDL_SetRenderTarget(r, scratch_);
+      SDL_RenderSetClipRect(r, &clip_);
+      return false;
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    const SDL_Rect kept{0, 0, scratch_w_, scratch_h_};
+    SDL_RenderCopy(r, scratch_, &kept, &kept);
+    SDL_DestroyTexture(scratch_);
+    scratch_ = deeper;
+    scratch_h_ = want;
+    deep_used_ms_ = SDL_GetTicks64();
+    SDL_RenderSetClipRect(r, &clip_);
+    return true;
   }
 
   // The output's pixel format, for the scratch picture.
@@ -351,10 +401,13 @@ class SdlRenderer : public Renderer {
     SDL_Rect clip{};
     std::vector<SDL_Vertex> vertices;  // as snapped, colours white
     std::vector<int> indices;
-    SDL_Rect box{};                 // output pixels the copy spans
-    SDL_Texture* pixels = nullptr;  // made the second time region frames draw the picture
+    SDL_Rect box{};                 // output pixels the whole stretched picture spans
+    SDL_Rect part{};                // the part of it kept: where region frames needed it
+    SDL_Texture* pixels = nullptr;  // that part's pixels
     uint64_t used_ms = 0;
   };
+  // Kept beyond the regions that needed a part, so that nearby changes find it made.
+  static constexpr int kScaledPartMargin = 48;
   static constexpr uint64_t kScaledCopyKeepMs = 3000;  // unused for this long: dropped
   static constexpr int64_t kScaledCopyMinPixels = 160 * 160;
   static constexpr int64_t kScaledCopyBudget = 48ll << 20;  // bytes of kept copies
@@ -365,7 +418,7 @@ class SdlRenderer : public Renderer {
       if (older_than_ms && now - c.used_ms <= older_than_ms) return false;
       if (c.pixels) {
         SDL_DestroyTexture(c.pixels);
-        scaled_bytes_ -= int64_t(c.box.w) * c.box.h * 4;
+        scaled_bytes_ -= int64_t(c.part.w) * c.part.h * 4;
       }
       return true;
     });
@@ -430,7 +483,6 @@ class SdlRenderer : public Renderer {
       }
     }
     if (!kept) {
-      // Seen once: noted, drawn whole. A one-off change keeps no copy.
       ScaledCopy c;
       c.version = version;
       c.level = t;
@@ -439,17 +491,38 @@ class SdlRenderer : public Renderer {
       for (SDL_Vertex& v : c.vertices) v.color = {255, 255, 255, 255};
       c.indices = ix;
       c.box = box;
-      c.used_ms = SDL_GetTicks64();
       scaled_.push_back(std::move(c));
-      return false;
+      kept = &scaled_.back();
     }
     kept->used_ms = SDL_GetTicks64();
-    if (!kept->pixels) {
-      if (scaled_bytes_ + pixels * 4 > kScaledCopyBudget) return false;
+    // The part of the stretched picture this frame copies.
+    SDL_Rect need{};
+    bool any = false;
+    for (const RectI& g : copy_regions_) {
+      const SDL_Rect rg{g.x, g.y, g.w, g.h};
+      SDL_Rect a{}, b{};
+      if (!SDL_IntersectRect(&rg, &clip_, &a) || !SDL_IntersectRect(&a, &box, &b)) continue;
+      if (any) SDL_UnionRect(&need, &b, &need);
+      else need = b, any = true;
+    }
+    if (!any) return true;  // nothing of it inside the regions
+    SDL_Rect inside{};
+    if (!kept->pixels || !SDL_IntersectRect(&need, &kept->part, &inside) || !SDL_RectEquals(&inside, &need)) {
+      SDL_Rect part{need.x - kScaledPartMargin, need.y - kScaledPartMargin, need.w + 2 * kScaledPartMargin,
+                    need.h + 2 * kScaledPartMargin};
+      if (kept->pixels) {
+        SDL_UnionRect(&part, &kept->part, &part);
+        SDL_DestroyTexture(kept->pixels);
+        kept->pixels = nullptr;
+        scaled_bytes_ -= int64_t(kept->part.w) * kept->part.h * 4;
+      }
+      SDL_IntersectRect(&part, &box, &part);
+      if (scaled_bytes_ + int64_t(part.w) * part.h * 4 > kScaledCopyBudget) return false;
+      kept->part = part;
       kept->pixels = MakeScaledCopy(*kept, t);
       SDL_SetTextureBlendMode(t, mode);
       if (!kept->pixels) return false;
-      scaled_bytes_ += pixels * 4;
+      scaled_bytes_ += int64_t(part.w) * part.h * 4;
     }
     SDL_Renderer* r = sdl();
     SDL_SetTextureColorMod(kept->pixels, col.r, col.g, col.b);
@@ -459,7 +532,7 @@ class SdlRenderer : public Renderer {
       const SDL_Rect rg{g.x, g.y, g.w, g.h};
       SDL_Rect a{}, b{};
       if (!SDL_IntersectRect(&rg, &clip_, &a) || !SDL_IntersectRect(&a, &box, &b)) continue;
-      const SDL_Rect src{b.x - box.x, b.y - box.y, b.w, b.h};
+      const SDL_Rect src{b.x - kept->part.x, b.y - kept->part.y, b.w, b.h};
       SDL_RenderCopy(r, kept->pixels, &src, &b);
     }
     ++scaled_draws_;
@@ -467,13 +540,14 @@ class SdlRenderer : public Renderer {
   }
 
   // The picture as SDL stretches it for a whole frame, unblended, on a clear picture: the quads
-  // and the clip moved by the copy's corner (whole pixels, so SDL cuts them as before).
+  // and the clip moved by the copy's corner (whole pixels, so SDL cuts them as before). Only the
+  // copy's kept part stays; the whole stretch is let go at once.
   SDL_Texture* MakeScaledCopy(const ScaledCopy& c, SDL_Texture* t) {
     SDL_Renderer* r = sdl();
-    SDL_Texture* out =
+    SDL_Texture* whole =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.box.w, c.box.h);
-    if (!out) return nullptr;
-    if (SDL_SetRenderTarget(r, out) == 0) {
+    SDL_Texture* out = nullptr;
+    if (whole && SDL_SetRenderTarget(r, whole) == 0) {
       SDL_RenderSetClipRect(r, nullptr);
       SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
@@ -487,10 +561,21 @@ class SdlRenderer : public Renderer {
       }
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(r, t, moved.data(), int(moved.size()), c.indices.data(), int(c.indices.size()));
-    } else {
-      SDL_DestroyTexture(out);
-      out = nullptr;
+      out = SDL_RectEquals(&c.part, &c.box)
+                ? whole
+                : SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.part.w, c.part.h);
+      if (out && out != whole && SDL_SetRenderTarget(r, out) == 0) {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+        const SDL_Rect from{c.part.x - c.box.x, c.part.y - c.box.y, c.part.w, c.part.h};
+        const SDL_Rect to{0, 0, c.part.w, c.part.h};
+        SDL_RenderCopy(r, whole, &from, &to);
+      } else if (out && out != whole) {
+        SDL_DestroyTexture(out);
+        out = nullptr;
+      }
     }
+    if (whole && whole != out) SDL_DestroyTexture(whole);
     SDL_SetRenderTarget(r, scratch_);
     SDL_RenderSetClipRect(r, &clip_);
     return out;
@@ -526,6 +611,11 @@ class SdlRenderer : public Renderer {
     if (in_regions_ && !cut && t && tex &&
         DrawFromScaledCopy(static_cast<SdlTexture*>(tex)->version(), t, mesh, mode))
       return;
+    if (in_regions_ && !cut) {
+      float bottom = 0;
+      for (const SDL_Vertex& v : vertices_) bottom = std::max(bottom, v.position.y);
+      DeepenScratch(bottom);
+    }
     if (cut) {
       SDL_Rect box{region_box_.x, region_box_.y, region_box_.w, region_box_.h}, both{};
       if (!SDL_IntersectRect(&box, &clip_, &both)) return;
@@ -657,6 +747,8 @@ class SdlRenderer : public Renderer {
   SDL_Texture* white_ = nullptr;  // freed with the SDL renderer
   SDL_Texture* scratch_ = nullptr;  // region frames' picture, freed with the SDL renderer
   int scratch_w_ = 0, scratch_h_ = 0;
+  uint64_t deep_used_ms_ = 0;  // when a region frame last needed most of the scratch's depth
+  int output_w_ = 0, output_h_ = 0;  // the output size the scratch and kept copies are for
   bool in_regions_ = false;
   RectI region_box_;  // around the regions of the frame under way
   std::vector<RectI> copy_regions_;  // where kept scaled pictures are copied in this frame

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/render/render.h"
@@ -35,6 +36,44 @@ void Composite(Bitmap& dst, const Bitmap& src, text::TextRect box) {
       d[3] = To8(oa);
     }
   }
+}
+
+// The box of `bmp`'s pixels that show (alpha above 0); empty when none does.
+text::TextRect InkBox(const Bitmap& bmp) {
+  int x0 = bmp.width, y0 = bmp.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < bmp.height; ++y) {
+    const uint8_t* row = bmp.at(0, y);
+    int first = -1, last = -1;
+    for (int x = 0; x < bmp.width; ++x)
+      if (row[size_t(x) * 4 + 3] != 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first < 0) continue;
+    x0 = std::min(x0, first), x1 = std::max(x1, last);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  if (x1 < 0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+Bitmap Cut(const Bitmap& bmp, text::TextRect box) {
+  Bitmap out(box.w, box.h);
+  for (int y = 0; y < box.h; ++y)
+    std::memcpy(out.at(0, y), bmp.at(box.x, box.y + y), size_t(box.w) * 4);
+  return out;
+}
+
+bool PowerOfTwo(float f) {
+  int e = 0;
+  return f > 0 && std::frexp(f, &e) == 0.5f;
+}
+
+// On a grid of 1/256 and small: sums of such numbers and whole pixels are exact in float, so a
+// quad moved by whole texels lands on pixels exactly as far from the unmoved one's.
+bool OnFineGrid(float v) {
+  const float f = v * 256.f;
+  return std::fabs(v) < 8192.f && std::floor(f) == f;
 }
 
 }  // namespace
@@ -97,14 +136,45 @@ Text::Key Text::MakeKey(float scale) const {
   return k;
 }
 
+// A label drawn texel for pixel keeps only its ink: the rest of its box is clear (0, 0, 0, 0),
+// which an unscaled copy leaves as it finds it. A label drawn scaled or turned is sampled
+// across its box, so it keeps the whole box (as do labels whose place is not exact enough).
+bool Text::DrawnTexelForPixel() const {
+  RectTransform* rt = const_cast<Text*>(this)->transform();
+  const Vec2 o = rt->LocalToWorld({0, 0}), ax = rt->LocalToWorld({1, 0}), ay = rt->LocalToWorld({0, 1});
+  return ax.x - o.x == 1 && ax.y == o.y && ay.x == o.x && ay.y - o.y == 1;
+}
+
+bool Text::CutFits(const Rect& whole, const Rect& cut) const {
+  RectTransform* rt = const_cast<Text*>(this)->transform();
+  for (const Rect& r : {whole, cut})
+    for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y + r.height}}) {
+      const Vec2 w = rt->LocalToWorld(corner);
+      if (!OnFineGrid(w.x) || !OnFineGrid(w.y)) return false;
+    }
+  return true;
+}
+
 void Text::PrepareTextures(Renderer& renderer) {
   float scale = renderer.Scale() > 0 ? renderer.Scale() : 1;
   Key k = MakeKey(scale);
   const std::string& shown = shownText();
-  if (texture_ && k == key_ && scale == scale_ && shown == key_text_) return;
+  const bool plain = PowerOfTwo(scale) && DrawnTexelForPixel();
+  if (texture_ && k == key_ && scale == scale_ && shown == key_text_) {
+    // A cut picture only serves where it still lands exactly; a whole one serves anywhere, and
+    // is cut once its label is drawn texel for pixel again (after a scale or turn).
+    if (cut_ && plain && CutFits(whole_local_, bitmap_local_)) return;
+    if (!cut_ && !plain) {
+      plain_ = false;
+      return;
+    }
+    if (!cut_ && plain_) return;
+  }
   key_ = k;
   key_text_ = shown;
   scale_ = scale;
+  plain_ = plain;
+  cut_ = false;
   if (shown.empty()) {
     texture_.reset();
     resolved_size_ = fontSize;
@@ -136,12 +206,22 @@ void Text::PrepareTextures(Renderer& renderer) {
     texture_.reset();
     return;
   }
-  if (!texture_ || !texture_->Update(out.bitmap)) texture_ = renderer.CreateTexture(out.bitmap);
   Rect r = transform()->rect();
   float left = r.x - float(out.layout.text_box.x) / scale;
   float top = r.y + r.height + float(out.layout.text_box.y) / scale;
   float w = float(out.bitmap.width) / scale, h = float(out.bitmap.height) / scale;
-  bitmap_local_ = {left, top - h, w, h};
+  whole_local_ = bitmap_local_ = {left, top - h, w, h};
+  if (plain) {
+    const text::TextRect ink = InkBox(out.bitmap);
+    const Rect cut{left + float(ink.x) / scale, top - float(ink.y + ink.h) / scale, float(ink.w) / scale,
+                   float(ink.h) / scale};
+    if (ink.w > 0 && (ink.w < out.bitmap.width || ink.h < out.bitmap.height) && CutFits(whole_local_, cut)) {
+      out.bitmap = Cut(out.bitmap, ink);
+      bitmap_local_ = cut;
+      cut_ = true;
+    }
+  }
+  if (!texture_ || !texture_->Update(out.bitmap)) texture_ = renderer.CreateTexture(out.bitmap);
   SetVerticesDirty();
 }
 

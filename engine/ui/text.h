@@ -60,11 +60,17 @@ class Text : public Graphic, public ILayoutSource {
     bool operator==(const Key&) const = default;
   };
   Key MakeKey(float scale) const;
+  bool DrawnTexelForPixel() const;
+  // Both pictures' corners land on exact places (see text.cpp).
+  bool CutFits(const Rect& whole, const Rect& cut) const;
   std::shared_ptr<Texture> texture_;
   Key key_;
   std::string key_text_;
   float scale_ = 1;
   Rect bitmap_local_{};  // where the picture sits in local space
+  Rect whole_local_{};   // where the whole box's picture would sit
+  bool plain_ = false;   // drawn texel for pixel when last made
+  bool cut_ = false;     // the picture holds only the ink
   float resolved_size_ = 0;
   uint64_t text_version_ = 1;
 };

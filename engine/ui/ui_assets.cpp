@@ -6,9 +6,12 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/assets/template.h"
 #include "engine/loop/loop.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/log.h"
 #include "engine/render/render.h"
 #include "engine/ui/sprite_pixels.h"
@@ -271,11 +274,29 @@ void PrefetchTemplateSprites(const std::string& address) {
 }
 
 size_t ReleaseUnusedSpriteTextures() {
+  // Who holds each picture on the UI: shown (an active object) or only hidden ones (a closed
+  // panel kept for its next opening), and how often.
+  std::unordered_set<const Sprite*> shown;
+  std::unordered_map<const Sprite*, long> hidden;
+  for (GameObject* root : World::Get().Roots()) {
+    auto note = [&](const Sprite* s, bool active) {
+      if (!s) return;
+      if (active) shown.insert(s);
+      else ++hidden[s];
+    };
+    for (Image* img : root->GetComponentsInChildren<Image>(true))
+      note(img->sprite.get(), img->gameObject()->activeInHierarchy());
+    for (Text* t : root->GetComponentsInChildren<Text>(true))
+      for (const auto& s : t->spriteSet) note(s.get(), t->gameObject()->activeInHierarchy());
+  }
   size_t count = 0;
   int64_t bytes = 0;
   for (const auto& asset : AssetStore::Get().CachedOfKind("sprite")) {
     const auto* a = dynamic_cast<const SpriteAsset*>(asset.get());
-    if (!a || !a->sprite || a->sprite.use_count() != 1) continue;
+    if (!a || !a->sprite || shown.count(a->sprite.get())) continue;
+    // Held by the cache and hidden objects only: nothing else would miss its texture.
+    const auto h = hidden.find(a->sprite.get());
+    if (a->sprite.use_count() != 1 + (h == hidden.end() ? 0 : h->second)) continue;
     Sprite& s = *a->sprite;
     if ((!s.texture && !s.greyTexture && !s.pixels) || !CanDecodeAgain(a->sprite)) continue;
     for (auto* t : {&s.texture, &s.greyTexture})
@@ -288,6 +309,19 @@ size_t ReleaseUnusedSpriteTextures() {
     Log::Info("assets: " + std::to_string(count) + " pictures no screen holds released (" +
               std::to_string(bytes / 1024) + " KB)");
   return count;
+}
+
+void ReleaseHiddenPicturesSoon() {
+  // When the run already asked for is due (a run dropped with its loop does not block others).
+  static double due = -1;
+  const double now = Time::time();
+  if (now < due && due - now <= 1.0) return;
+  due = now + 1.0;
+  Invoke(1.0, [] {
+    ReleaseUnusedSpriteTextures();
+    // A screen's switch frees much (its build, its old labels): the heap gives that back too.
+    ReleaseFreeHeap();
+  });
 }
 
 void RegisterUiTypes() {

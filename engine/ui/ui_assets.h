@@ -32,10 +32,13 @@ void PrefetchSprite(const std::string& address);
 // decoded one by one on the main thread while it is instantiated.
 void PrefetchTemplateSprites(const std::string& address);
 
-// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache holds
-// any more (the pictures of a screen that was destroyed, or loaded and never shown) and that can
-// decode their file again; a later draw decodes and uploads them anew. Returns how many were
-// released.
+// Lets go of the textures and decoded pixels of cached sprites that nothing but the cache and
+// hidden objects hold any more (the pictures of a screen that was destroyed or of a panel kept
+// hidden, or loaded and never shown) and that can decode their file again; a later draw decodes
+// and uploads them anew. Returns how many were released.
 size_t ReleaseUnusedSpriteTextures();
+// Runs ReleaseUnusedSpriteTextures and hands the freed heap back a second of game time from now
+// (a panel's opening or closing animation is over by then); calls until then share that one run.
+void ReleaseHiddenPicturesSoon();
 
 }  // namespace brelm::engine

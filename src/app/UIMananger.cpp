@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
+#include "engine/ui/ui_assets.h"
 #include "src/app/DebugUtil.h"
 #include "src/app/GlobalUtil.h"
 #include "src/app/JsonUtil.h"
@@ -197,6 +198,8 @@ void UIMananger::Enter(UIPanel* panel, const std::function<void(UIPanel*)>& comp
   if (!hold) return;
   panel->OnEnter(param);
   if (hold && completed) completed(panel);
+  // What the screen before it freed goes back once the panel is up.
+  if (hold && hold->gameObject()->name() != kWait) engine::ReleaseHiddenPicturesSoon();
 }
 
 void UIMananger::DropLoading(const std::string& name) {
@@ -222,6 +225,8 @@ void UIMananger::HideByName(const std::string& name, Params param) {
   panel->OnExit(param);
   if (name != kWait)
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayCloseSound();
+  // The panel stays for its next opening; its pictures need not.
+  if (name != kWait) engine::ReleaseHiddenPicturesSoon();
 }
 
 std::string UIMananger::GetPeekUIPanel() const {

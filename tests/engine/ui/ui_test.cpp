@@ -16,6 +16,7 @@
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
+#include "engine/text/text.h"
 #include "engine/ui/effects.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
@@ -655,6 +656,17 @@ TEST_F(UiTest, PicturesNoScreenHoldsGiveBackTheirTextures) {
   EXPECT_TRUE(b->sprite->texture);
   EXPECT_EQ(ReleaseUnusedSpriteTextures(), 0u);
 
+  // A hidden panel's pictures go too, unless something besides hidden objects holds them.
+  b->gameObject()->SetActive(false);
+  {
+    const std::shared_ptr<Sprite> held = b->sprite;
+    EXPECT_EQ(ReleaseUnusedSpriteTextures(), 0u) << "held outside the UI";
+    EXPECT_TRUE(b->sprite->texture);
+  }
+  EXPECT_EQ(ReleaseUnusedSpriteTextures(), 1u);
+  EXPECT_FALSE(b->sprite->texture);
+  b->gameObject()->SetActive(true);
+
   Image* again = show("a", 300);
   EXPECT_EQ(again->sprite, a_sprite.lock()) << "the cached sprite, not a new load";
   ASSERT_TRUE(ui.Draw(true));
@@ -822,6 +834,119 @@ TEST_F(UiTest, AClearGraphicIsNotDrawnAndTheFirstVisibleAlphaIs) {
   EXPECT_NE(faint.pixels, before.pixels);
 }
 
+// A label as it was drawn before labels kept only their ink: one picture the size of its box.
+size_t Differ(const Bitmap& a, const Bitmap& b);
+
+class WholeBoxLabel : public Graphic {
+ public:
+  Text* of = nullptr;
+  std::string TypeName() const override { return "WholeBoxLabel"; }
+  std::unique_ptr<Component> Clone() const override { return nullptr; }
+  std::shared_ptr<Texture> mainTexture() const override { return tex_; }
+  void PrepareTextures(Renderer& r) override {
+    const float scale = r.Scale();
+    const Vec2 size = of->transform()->size();
+    text::TextRequest req;
+    req.text = of->text();
+    req.size = int(std::lround(of->fontSize * scale));
+    req.color = {uint8_t(std::lround(of->color.r * 255)), uint8_t(std::lround(of->color.g * 255)),
+                 uint8_t(std::lround(of->color.b * 255)), 255};
+    req.alignment = static_cast<text::TextAnchor>(int(of->alignment));
+    req.box_width = int(std::lround(size.x * scale));
+    req.box_height = int(std::lround(size.y * scale));
+    req.wrap = of->wrap;
+    text::RenderedText out = text::TextService::Get().Render(req);
+    tex_ = r.CreateTexture(out.bitmap);
+    const Rect rc = transform()->rect();
+    const float left = rc.x - float(out.layout.text_box.x) / scale;
+    const float top = rc.y + rc.height + float(out.layout.text_box.y) / scale;
+    const float h = float(out.bitmap.height) / scale;
+    local_ = {left, top - h, float(out.bitmap.width) / scale, h};
+  }
+  void OnPopulateMesh(VertexHelper& vh) override {
+    vh.Clear();
+    if (tex_) vh.AddQuad({local_.x, local_.y}, {local_.x + local_.width, local_.y + local_.height}, {1, 1, 1, color.a});
+  }
+
+ private:
+  TexturePtr tex_;
+  Rect local_{};
+};
+
+// Labels drawn texel for pixel keep only the pixels their ink covers, and every label, moved by
+// fractions, scaled, turned or faded, shows the pixels its whole box's picture showed.
+TEST_F(UiTest, LabelsKeepOnlyTheirInkAndDrawTheSamePixels) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  auto* group = GameObject::Create("Group", root)->AddComponent<CanvasGroup>();
+  group->transform()->StretchToParent();
+  struct Case {
+    const char* what;
+    float x, y, w, h;
+    TextAnchor align;
+    std::function<void(RectTransform*, Graphic*)> shape;
+    bool ink_only;  // its picture keeps just the ink
+  } cases[] = {
+      {"centred", 540, 1500, 800, 120, TextAnchor::MiddleCenter, {}, true},
+      {"at fractions", 300.5f, 1300.25f, 500, 90, TextAnchor::UpperLeft, {}, true},
+      {"right, wrapped", 600, 1000, 420, 260, TextAnchor::LowerRight, {}, true},
+      {"faded", 540, 800, 700, 100, TextAnchor::MiddleCenter,
+       [](RectTransform*, Graphic* g) { g->color.a = 0.45f; }, true},
+      {"in a faded group", 540, 650, 700, 100, TextAnchor::MiddleLeft,
+       [&](RectTransform*, Graphic*) { group->alpha = 0.6f; }, true},
+      {"scaled", 540, 500, 600, 110, TextAnchor::MiddleCenter,
+       [](RectTransform* rt, Graphic*) { rt->localScale = {1.27f, 1.27f, 1}; }, false},
+      {"turned", 500, 300, 600, 110, TextAnchor::MiddleCenter,
+       [](RectTransform* rt, Graphic*) { rt->localRotationZ = 21; }, false},
+      {"at an odd place", 377.3f, 1720.7f, 500, 90, TextAnchor::MiddleCenter, {}, false},
+  };
+  for (const Case& c : cases) {
+    group->alpha = 1;
+    Text* label = Box<Text>("Label", group->gameObject(), c.x, c.y, c.w, c.h);
+    label->fontSize = 46;
+    label->alignment = c.align;
+    label->color = {0.95f, 0.9f, 0.2f, 1};
+    label->SetText("Level 12 关卡 — ٣ نجوم, and a line that wraps");
+    WholeBoxLabel* before = Box<WholeBoxLabel>("Before", group->gameObject(), c.x, c.y, c.w, c.h);
+    before->of = label;
+    before->color = label->color;
+    if (c.shape) {
+      c.shape(label->transform(), label);
+      c.shape(before->transform(), before);
+    }
+    before->gameObject()->SetActive(false);
+    ASSERT_TRUE(ui->Draw(true));
+    const Bitmap now = renderer->ReadPixels();
+    ASSERT_TRUE(label->mainTexture()) << c.what;
+    const int box_w = int(std::lround(c.w * renderer->Scale()));
+    EXPECT_EQ(label->mainTexture()->width() < box_w, c.ink_only) << c.what;
+    label->gameObject()->SetActive(false);
+    before->gameObject()->SetActive(true);
+    ASSERT_TRUE(ui->Draw(true));
+    EXPECT_EQ(Differ(now, renderer->ReadPixels()), 0u) << c.what;
+    DestroyImmediate(label->gameObject());
+    DestroyImmediate(before->gameObject());
+  }
+
+  // A label scaled (a popup's opening) keeps its whole box, and once at rest keeps its ink again.
+  Text* label = Box<Text>("Popup", root, 540, 960, 800, 120);
+  label->fontSize = 50;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->SetText("Play");
+  label->transform()->localScale = {0.6f, 0.6f, 1};
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(label->mainTexture()->width(), 400);
+  label->transform()->localScale = {1, 1, 1};
+  ASSERT_TRUE(ui->Draw());
+  EXPECT_LT(label->mainTexture()->width(), 200);
+  const Bitmap by_regions = renderer->ReadPixels();
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(Differ(by_regions, renderer->ReadPixels()), 0u);
+}
+
 // Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
 // them: stretched backgrounds, a picture reaching past the output's edges, one cut by a mask, a
 // sliced panel and one at fractions of a pixel, each with a pulse over it, again and again.
@@ -876,6 +1001,48 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
   EXPECT_GT(renderer->ScaledCopyBytes(), 0);
 }
 
+
+// Region frames keep only what they need: of a stretched background under a small pulse, the
+// part around the pulse; of the scratch picture, the rows down to what the frame draws. A pulse
+// far down then deepens the scratch, and both give a whole frame's pixels.
+TEST_F(UiTest, RegionFramesKeepOnlyThePartsTheyNeed) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* tile = Box("Tile", root, 300, 1800, 60, 60);
+  tile->SetSprite(Gradient(32, 32, true));
+  Image* turned = Box("Turned", root, 700, 1500, 120, 400);  // drawn whole, reaching far lower
+  turned->SetSprite(Gradient(40, 30, true));
+  turned->transform()->localRotationZ = 12;
+  ASSERT_TRUE(ui->Draw(true));
+  const int64_t whole = 540 * 960 * 4;
+  auto pulse = [&](const char* where) {
+    for (float scale : {1.05f, 0.97f, 1.02f}) {
+      tile->transform()->localScale = {scale, scale, 1};
+      const uint64_t regions = ui->regionFrames();
+      ASSERT_TRUE(ui->Draw()) << where;
+      ASSERT_GT(ui->regionFrames(), regions) << where;
+      const Bitmap by_regions = renderer->ReadPixels();
+      ASSERT_TRUE(ui->Draw(true));
+      EXPECT_EQ(Differ(by_regions, renderer->ReadPixels()), 0u) << where << " at " << scale;
+    }
+  };
+  pulse("near the top");
+  EXPECT_GT(renderer->ScaledCopyDraws(), 0u);
+  EXPECT_GT(renderer->ScaledCopyBytes(), 0);
+  EXPECT_LT(renderer->ScaledCopyBytes(), whole / 8) << "the part around the pulse only";
+  EXPECT_GT(renderer->RegionScratchBytes(), 0);
+  EXPECT_LT(renderer->RegionScratchBytes(), whole / 4);
+  tile->transform()->anchoredPosition = {700, 1660};  // on the turned picture's top
+  ASSERT_TRUE(ui->Draw());
+  pulse("under a turned picture");
+  tile->transform()->anchoredPosition = {500, 200};
+  ASSERT_TRUE(ui->Draw());
+  pulse("near the bottom");
+  EXPECT_GT(renderer->RegionScratchBytes(), whole / 2);
+}
 
 size_t Differ(const Bitmap& a, const Bitmap& b) {
   if (a.pixels.size() != b.pixels.size()) return size_t(-1);
