@@ -1,12 +1,15 @@
 // SDL_mixer back-end. Clips are decoded once into the device's own format and kept as plain
 // samples; each channel plays them through a chunk that only points at those samples, so a clip
-// never depends on the device that decoded it being open.
+// never depends on the device that decoded it being open. A long sound decodes on a thread of
+// its own; the music channel started on it meanwhile waits, and that thread starts it.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/backend.h"
 #include "engine/platform/log.h"
@@ -36,6 +39,17 @@ class MixerBackend final : public Backend {
   }
 
   ~MixerBackend() override {
+    // Decodes in the background use the open mixer; they end before it closes.
+    {
+      std::lock_guard lock(music_mutex_);
+      waiting_ = nullptr;
+    }
+    std::vector<std::unique_ptr<Job>> jobs;
+    {
+      std::lock_guard lock(jobs_mutex_);
+      jobs.swap(jobs_);
+    }
+    for (auto& j : jobs) j->thread.join();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -55,27 +69,55 @@ class MixerBackend final : public Backend {
       error = "too large";
       return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) {
-      error = Mix_GetError();
-      return nullptr;
+    if (bytes.size() < AudioDevice::kBackgroundBytes) {
+      std::vector<int16_t> samples = DecodeNow(bytes, error);
+      if (samples.empty()) return nullptr;
+      const double length = static_cast<double>(samples.size() / channels_) / frequency_;
+      return std::make_shared<AudioClip>(std::string(name), length, std::move(samples), frequency_,
+                                         channels_);
     }
-    const size_t frame_bytes = sizeof(int16_t) * channels_;
-    const size_t frames = chunk->alen / frame_bytes;
-    std::vector<int16_t> samples(frames * channels_);
-    if (frames) std::memcpy(samples.data(), chunk->abuf, frames * frame_bytes);
-    Mix_FreeChunk(chunk);
-    if (frames == 0) {
-      error = "no sound in it";
-      return nullptr;
+    if (!KnownContainer(bytes, error)) return nullptr;
+    auto clip = ClipFill::MakePending(std::string(name), frequency_, channels_, this);
+    auto job = std::make_unique<Job>();
+    Job* j = job.get();
+    std::vector<std::byte> copy(bytes.begin(), bytes.end());
+    auto* self = const_cast<MixerBackend*>(this);
+    {
+      std::lock_guard lock(jobs_mutex_);
+      std::erase_if(self->jobs_, [](const std::unique_ptr<Job>& other) {
+        if (!other->done.load()) return false;
+        other->thread.join();
+        return true;
+      });
+      self->jobs_.push_back(std::move(job));
     }
-    double length = static_cast<double>(frames) / frequency_;
-    return std::make_shared<AudioClip>(std::string(name), length, std::move(samples), frequency_,
-                                       channels_);
+    j->thread = std::thread([self, j, clip, data = std::move(copy)]() mutable {
+      std::string why;
+      std::vector<int16_t> samples = self->DecodeNow(data, why);
+      std::vector<std::byte>().swap(data);
+      if (samples.empty())
+        Log::Warning("audio: cannot decode clip \"" + clip->Name() + "\": " + why);
+      const double length =
+          static_cast<double>(samples.size() / self->channels_) / self->frequency_;
+      ClipFill::Finish(*clip, std::move(samples), length);
+      self->StartWaitingMusic(*clip);
+      j->done.store(true);
+    });
+    return clip;
   }
 
   int StartMusic(const AudioClip& clip, bool loop, float volume) override {
+    std::lock_guard lock(music_mutex_);
+    waiting_ = nullptr;
+    if (!clip.Ready() && ClipFill::Decoder(clip) == this) {
+      // Silent until the samples are in; the decoding thread starts it (see StartWaitingMusic)
+      Mix_HaltChannel(kMusicChannel);
+      Mix_Volume(kMusicChannel, ToMixVolume(volume));
+      waiting_ = &clip;
+      waiting_loops_ = loop ? -1 : 0;
+      waiting_paused_ = false;
+      return kMusicChannel;
+    }
     return Start(kMusicChannel, clip, loop ? -1 : 0, volume);
   }
 
@@ -92,26 +134,88 @@ class MixerBackend final : public Backend {
   }
 
   void SetVolume(int voice, float volume) override {
-    if (Valid(voice)) Mix_Volume(voice, ToMixVolume(volume));
+    if (!Valid(voice)) return;
+    std::unique_lock lock = MusicLock(voice);
+    Mix_Volume(voice, ToMixVolume(volume));
   }
   void Stop(int voice) override {
-    if (Valid(voice)) Mix_HaltChannel(voice);
+    if (!Valid(voice)) return;
+    std::unique_lock lock = MusicLock(voice);
+    if (voice == kMusicChannel) waiting_ = nullptr;
+    Mix_HaltChannel(voice);
   }
   void Pause(int voice) override {
-    if (Valid(voice)) Mix_Pause(voice);
+    if (!Valid(voice)) return;
+    std::unique_lock lock = MusicLock(voice);
+    if (voice == kMusicChannel && waiting_) {
+      waiting_paused_ = true;
+      return;
+    }
+    Mix_Pause(voice);
   }
   void Resume(int voice) override {
-    if (Valid(voice)) Mix_Resume(voice);
+    if (!Valid(voice)) return;
+    std::unique_lock lock = MusicLock(voice);
+    if (voice == kMusicChannel && waiting_) {
+      waiting_paused_ = false;
+      // Nothing of it has sounded yet: going on is starting it
+      if (waiting_->Ready()) StartWaitingLocked();
+      return;
+    }
+    Mix_Resume(voice);
   }
-  bool Active(int voice) const override { return Valid(voice) && Mix_Playing(voice) != 0; }
+  bool Active(int voice) const override {
+    if (!Valid(voice)) return false;
+    std::unique_lock lock = MusicLock(voice);
+    if (voice == kMusicChannel && waiting_) return true;
+    return Mix_Playing(voice) != 0;
+  }
 
  private:
+  struct Job {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+
   bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(chunks_.size()); }
+
+  // The music channel's state is shared with the decoding threads; effect channels are not.
+  std::unique_lock<std::mutex> MusicLock(int voice) const {
+    return voice == kMusicChannel ? std::unique_lock(music_mutex_) : std::unique_lock<std::mutex>();
+  }
+
+  // Whole decode into the device's format; empty with `error` set when it fails.
+  std::vector<int16_t> DecodeNow(std::span<const std::byte> bytes, std::string& error) const {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) {
+      error = Mix_GetError();
+      return {};
+    }
+    const size_t frame_bytes = sizeof(int16_t) * channels_;
+    const size_t frames = chunk->alen / frame_bytes;
+    std::vector<int16_t> samples(frames * channels_);
+    if (frames) std::memcpy(samples.data(), chunk->abuf, frames * frame_bytes);
+    Mix_FreeChunk(chunk);
+    if (frames == 0) error = "no sound in it";
+    return samples;
+  }
+
+  // On the decoding thread, once `clip` is Ready: the music waiting for it starts, unless it
+  // was stopped, replaced or paused meanwhile.
+  void StartWaitingMusic(const AudioClip& clip) {
+    std::lock_guard lock(music_mutex_);
+    if (waiting_ == &clip && !waiting_paused_) StartWaitingLocked();
+  }
+  void StartWaitingLocked() {
+    const AudioClip& clip = *waiting_;
+    waiting_ = nullptr;
+    Start(kMusicChannel, clip, waiting_loops_, Mix_Volume(kMusicChannel, -1) / float(MIX_MAX_VOLUME));
+  }
 
   int Start(int channel, const AudioClip& clip, int loops, float volume) {
     if (clip.Frequency() != frequency_ || clip.Channels() != channels_ || clip.Samples().empty()) {
-      if (!warned_format_) {
-        warned_format_ = true;
+      if (!warned_format_.exchange(true)) {
         Log::Warning("audio: clip \"" + clip.Name() +
                      "\" was not decoded for this device; it plays silent");
       }
@@ -136,7 +240,13 @@ class MixerBackend final : public Backend {
   int frequency_;
   int channels_;
   std::vector<std::unique_ptr<Mix_Chunk>> chunks_;  // one per channel; addresses stay put
-  bool warned_format_ = false;
+  std::atomic<bool> warned_format_{false};
+  mutable std::mutex music_mutex_;
+  const AudioClip* waiting_ = nullptr;  // the music's clip while it decodes (its source keeps it)
+  int waiting_loops_ = 0;
+  bool waiting_paused_ = false;
+  mutable std::mutex jobs_mutex_;
+  std::vector<std::unique_ptr<Job>> jobs_;
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ RectF ScreenBox(RectTransform* rt) {
 }
 
 bool IsMask(GameObject* o, bool* show_graphic) {
+  if (!(o->componentKinds() & kUiMask)) return false;
   for (auto& c : o->components()) {
     if (!(c->kindBits & kUiMask) || !c->enabled()) continue;
     if (auto* m = dynamic_cast<Mask*>(c.get())) {
@@ -317,6 +318,7 @@ class ScanVisitor : public UiVisitor {
   }
 
   static bool HasCanvasGroup(const GameObject* o) {
+    if (!(o->componentKinds() & kUiCanvasGroup)) return false;
     for (auto& c : o->components())
       if ((c->kindBits & kUiCanvasGroup) && c->enabled()) return true;
     return false;

@@ -169,6 +169,94 @@ TEST_F(AudioDeviceTest, DecodesWavOggAndMp3ToTheDeviceFormat) {
   EXPECT_GT(Measure(mp3->Samples()).rms, 0.01);
 }
 
+// A long sound decodes on a thread of its own: the clip comes back before its samples, and
+// they are the file's own (a 44.1 kHz stereo wav is already in the device's format).
+TEST_F(AudioDeviceTest, LongSoundDecodesInTheBackgroundToTheSameSamples) {
+  const std::vector<uint8_t> bytes = MakeWav(1.5, 330, 0.4, 44100, 2);
+  ASSERT_GE(bytes.size(), AudioDevice::kBackgroundBytes);
+  AudioDevice device;
+  AudioClipPtr clip = device.LoadClip(bytes, "long");
+  ASSERT_TRUE(clip);
+  const auto s = clip->Samples();  // waits for the decode
+  EXPECT_TRUE(clip->Ready());
+  ASSERT_EQ(s.size_bytes(), bytes.size() - 44);
+  EXPECT_EQ(std::memcmp(s.data(), bytes.data() + 44, s.size_bytes()), 0);
+  EXPECT_NEAR(clip->Length(), 1.5, 1e-3);
+
+  // Not a sound at all is still refused at once; one that only looks like one ends silent
+  ScopedLogCapture log;
+  std::vector<uint8_t> junk(bytes.size(), 'x');
+  EXPECT_EQ(device.LoadClip(junk, "junk"), nullptr);
+  std::vector<uint8_t> fake_ogg = junk;
+  std::memcpy(fake_ogg.data(), "OggS", 4);
+  AudioClipPtr fake = device.LoadClip(fake_ogg, "fake");
+  ASSERT_TRUE(fake);
+  EXPECT_TRUE(fake->Samples().empty());
+  EXPECT_EQ(log.Count("\"junk\"", LogLevel::Warning), 1u);
+  EXPECT_EQ(log.Count("\"fake\"", LogLevel::Warning), 1u);
+  device.Music().Play(fake);
+  EXPECT_FALSE(device.Music().IsPlaying());
+}
+
+// The music asked for while its clip decodes sounds once the samples are in; a stop, another
+// track or a pause before then wins.
+TEST_F(AudioDeviceTest, MusicStartedWhileItDecodesKeepsTheLastWord) {
+  const std::vector<uint8_t> bytes = MakeWav(2.0, 330, 0.4, 44100, 2);
+  AudioDevice device;
+  MusicSource& music = device.Music();
+  auto settle = [](const AudioClipPtr& c) {
+    c->WaitReady();
+    std::this_thread::sleep_for(50ms);  // the decoding thread starts what waits for it
+  };
+
+  AudioClipPtr started = device.LoadClip(bytes, "started");
+  music.Play(started);
+  EXPECT_TRUE(music.IsPlaying());
+  settle(started);
+  EXPECT_TRUE(music.IsPlaying());
+
+  AudioClipPtr stopped = device.LoadClip(bytes, "stopped");
+  music.Play(stopped);
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  settle(stopped);
+  EXPECT_FALSE(music.IsPlaying());
+
+  // The short tune played after it ends by itself; the long one must not start over it
+  AudioClipPtr replaced = device.LoadClip(bytes, "replaced");
+  music.Play(replaced);
+  music.SetLoop(false);
+  music.Play(device.LoadClip(MakeWav(0.08), "short"));
+  settle(replaced);
+  std::this_thread::sleep_for(250ms);
+  EXPECT_FALSE(music.IsPlaying());
+
+  music.SetLoop(true);
+  AudioClipPtr paused = device.LoadClip(bytes, "paused");
+  music.Play(paused);
+  music.Pause();
+  EXPECT_TRUE(music.IsPaused());
+  settle(paused);
+  EXPECT_FALSE(music.IsPlaying());
+  music.UnPause();
+  EXPECT_TRUE(music.IsPlaying());
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(music.IsPlaying());
+}
+
+// Closing the device while a decode runs waits for it; the clip outlives the device.
+TEST_F(AudioDeviceTest, DeviceClosedWhileAClipDecodes) {
+  AudioClipPtr kept;
+  {
+    AudioDevice device;
+    kept = device.LoadClip(MakeWav(3.0, 330, 0.4, 44100, 2), "kept");
+    ASSERT_TRUE(kept);
+    device.Music().Play(kept);
+  }
+  EXPECT_TRUE(kept->Ready());
+  EXPECT_NEAR(kept->Length(), 3.0, 1e-3);
+}
+
 // What is not a sound, on both back-ends: null and exactly one line naming it.
 TEST_F(AudioDeviceTest, BadDataLogsOneLineAndGivesNull) {
   std::vector<uint8_t> short_wav = MakeWav(0.1);
