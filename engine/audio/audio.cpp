@@ -61,11 +61,13 @@ const void* ClipFill::Decoder(const AudioClip& clip) {
   return clip.Ready() ? nullptr : clip.decoding_->decoder;
 }
 
-void ClipFill::Finish(AudioClip& clip, std::vector<int16_t> samples, double length) {
+void ClipFill::Finish(AudioClip& clip, std::vector<int16_t> samples, double length,
+                      int channels) {
   {
     std::lock_guard lock(clip.decoding_->mutex);
     clip.samples_ = std::move(samples);
     clip.length_ = length;
+    clip.channels_ = channels;
     clip.ready_.store(true, std::memory_order_release);
   }
   clip.decoding_->done.notify_all();

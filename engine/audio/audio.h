@@ -39,7 +39,12 @@ class AudioClip {
     return samples_;
   }
   int Frequency() const { return frequency_; }
-  int Channels() const { return channels_; }
+  // A long sound whose channels all carry the same samples keeps one (the music source plays it
+  // to every channel): known once Ready.
+  int Channels() const {
+    WaitReady();
+    return channels_;
+  }
   // False while a long sound still decodes in the background; Length and Samples wait for it.
   // One whose decoding failed ends ready and empty (and plays silent).
   bool Ready() const { return ready_.load(std::memory_order_acquire); }

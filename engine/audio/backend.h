@@ -44,7 +44,7 @@ struct ClipFill {
   // Who fills a clip still decoding (null once it is Ready).
   static const void* Decoder(const AudioClip& clip);
   // Hands the samples over and wakes whoever waits; empty samples: the decode failed.
-  static void Finish(AudioClip& clip, std::vector<int16_t> samples, double length);
+  static void Finish(AudioClip& clip, std::vector<int16_t> samples, double length, int channels);
 };
 
 struct MixerOpen {

@@ -1,7 +1,9 @@
 // SDL_mixer back-end. Clips are decoded once into the device's own format and kept as plain
-// samples; each channel plays them through a chunk that only points at those samples, so a clip
-// never depends on the device that decoded it being open. A long sound decodes on a thread of
-// its own; the music channel started on it meanwhile waits, and that thread starts it.
+// samples; each effect channel plays them through a chunk that only points at those samples, so
+// a clip never depends on the device that decoded it being open. The music is mixed by our own
+// hook, ahead of the effect channels as SDL_mixer mixes its channels, with SDL_mixer's own
+// arithmetic: it can play a long sound kept as one channel to both. A long sound decodes on a
+// thread of its own; the music started on it meanwhile waits, and that thread lets it sound.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -36,13 +38,15 @@ class MixerBackend final : public Backend {
     Mix_ReserveChannels(1);
     chunks_.resize(effect_voices + 1);
     for (auto& c : chunks_) c = std::make_unique<Mix_Chunk>();
+    spread_.resize(effect_voices + 1);
+    Mix_HookMusic(&MixerBackend::MixMusic, this);
   }
 
   ~MixerBackend() override {
     // Decodes in the background use the open mixer; they end before it closes.
     {
       std::lock_guard lock(music_mutex_);
-      waiting_ = nullptr;
+      music_ = {};
     }
     std::vector<std::unique_ptr<Job>> jobs;
     {
@@ -50,6 +54,7 @@ class MixerBackend final : public Backend {
       jobs.swap(jobs_);
     }
     for (auto& j : jobs) j->thread.join();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -99,26 +104,28 @@ class MixerBackend final : public Backend {
         Log::Warning("audio: cannot decode clip \"" + clip->Name() + "\": " + why);
       const double length =
           static_cast<double>(samples.size() / self->channels_) / self->frequency_;
-      ClipFill::Finish(*clip, std::move(samples), length);
-      self->StartWaitingMusic(*clip);
+      const int channels = KeepOneChannel(samples, self->channels_) ? 1 : self->channels_;
+      ClipFill::Finish(*clip, std::move(samples), length, channels);
+      self->MusicDecoded(*clip);
       j->done.store(true);
     });
     return clip;
   }
 
   int StartMusic(const AudioClip& clip, bool loop, float volume) override {
-    std::lock_guard lock(music_mutex_);
-    waiting_ = nullptr;
-    if (!clip.Ready() && ClipFill::Decoder(clip) == this) {
-      // Silent until the samples are in; the decoding thread starts it (see StartWaitingMusic)
-      Mix_HaltChannel(kMusicChannel);
-      Mix_Volume(kMusicChannel, ToMixVolume(volume));
-      waiting_ = &clip;
-      waiting_loops_ = loop ? -1 : 0;
-      waiting_paused_ = false;
-      return kMusicChannel;
+    const bool waits = !clip.Ready() && ClipFill::Decoder(clip) == this;
+    if (!waits && !Playable(clip)) {
+      std::lock_guard lock(music_mutex_);
+      music_ = {};
+      return -1;
     }
-    return Start(kMusicChannel, clip, loop ? -1 : 0, volume);
+    std::lock_guard lock(music_mutex_);
+    music_ = {};
+    music_.clip = &clip;
+    music_.waiting = waits;
+    music_.looping = loop;
+    music_.volume = ToMixVolume(volume);
+    return kMusicChannel;
   }
 
   int StartEffect(const AudioClip& clip, float volume) override {
@@ -134,41 +141,43 @@ class MixerBackend final : public Backend {
   }
 
   void SetVolume(int voice, float volume) override {
-    if (!Valid(voice)) return;
-    std::unique_lock lock = MusicLock(voice);
-    Mix_Volume(voice, ToMixVolume(volume));
+    if (voice == kMusicChannel) {
+      std::lock_guard lock(music_mutex_);
+      music_.volume = ToMixVolume(volume);
+    } else if (Valid(voice)) {
+      Mix_Volume(voice, ToMixVolume(volume));
+    }
   }
   void Stop(int voice) override {
-    if (!Valid(voice)) return;
-    std::unique_lock lock = MusicLock(voice);
-    if (voice == kMusicChannel) waiting_ = nullptr;
-    Mix_HaltChannel(voice);
+    if (voice == kMusicChannel) {
+      std::lock_guard lock(music_mutex_);
+      music_ = {};
+    } else if (Valid(voice)) {
+      Mix_HaltChannel(voice);
+    }
   }
   void Pause(int voice) override {
-    if (!Valid(voice)) return;
-    std::unique_lock lock = MusicLock(voice);
-    if (voice == kMusicChannel && waiting_) {
-      waiting_paused_ = true;
-      return;
+    if (voice == kMusicChannel) {
+      std::lock_guard lock(music_mutex_);
+      music_.paused = music_.clip != nullptr;
+    } else if (Valid(voice)) {
+      Mix_Pause(voice);
     }
-    Mix_Pause(voice);
   }
   void Resume(int voice) override {
-    if (!Valid(voice)) return;
-    std::unique_lock lock = MusicLock(voice);
-    if (voice == kMusicChannel && waiting_) {
-      waiting_paused_ = false;
-      // Nothing of it has sounded yet: going on is starting it
-      if (waiting_->Ready()) StartWaitingLocked();
-      return;
+    if (voice == kMusicChannel) {
+      std::lock_guard lock(music_mutex_);
+      music_.paused = false;
+    } else if (Valid(voice)) {
+      Mix_Resume(voice);
     }
-    Mix_Resume(voice);
   }
   bool Active(int voice) const override {
-    if (!Valid(voice)) return false;
-    std::unique_lock lock = MusicLock(voice);
-    if (voice == kMusicChannel && waiting_) return true;
-    return Mix_Playing(voice) != 0;
+    if (voice == kMusicChannel) {
+      std::lock_guard lock(music_mutex_);
+      return music_.clip != nullptr;
+    }
+    return Valid(voice) && Mix_Playing(voice) != 0;
   }
 
  private:
@@ -178,11 +187,6 @@ class MixerBackend final : public Backend {
   };
 
   bool Valid(int voice) const { return voice >= 0 && voice < static_cast<int>(chunks_.size()); }
-
-  // The music channel's state is shared with the decoding threads; effect channels are not.
-  std::unique_lock<std::mutex> MusicLock(int voice) const {
-    return voice == kMusicChannel ? std::unique_lock(music_mutex_) : std::unique_lock<std::mutex>();
-  }
 
   // Whole decode into the device's format; empty with `error` set when it fails.
   std::vector<int16_t> DecodeNow(std::span<const std::byte> bytes, std::string& error) const {
@@ -201,32 +205,91 @@ class MixerBackend final : public Backend {
     return samples;
   }
 
-  // On the decoding thread, once `clip` is Ready: the music waiting for it starts, unless it
-  // was stopped, replaced or paused meanwhile.
-  void StartWaitingMusic(const AudioClip& clip) {
-    std::lock_guard lock(music_mutex_);
-    if (waiting_ == &clip && !waiting_paused_) StartWaitingLocked();
+  // True when every frame's channels hold the same sample (a mono file decoded to stereo); the
+  // samples are then cut to one channel in place.
+  static bool KeepOneChannel(std::vector<int16_t>& samples, int channels) {
+    if (channels < 2 || samples.empty()) return false;
+    const size_t frames = samples.size() / channels;
+    for (size_t f = 0; f < frames; ++f)
+      for (int c = 1; c < channels; ++c)
+        if (samples[f * channels + c] != samples[f * channels]) return false;
+    for (size_t f = 0; f < frames; ++f) samples[f] = samples[f * channels];
+    samples.resize(frames);
+    samples.shrink_to_fit();
+    return true;
   }
-  void StartWaitingLocked() {
-    const AudioClip& clip = *waiting_;
-    waiting_ = nullptr;
-    Start(kMusicChannel, clip, waiting_loops_, Mix_Volume(kMusicChannel, -1) / float(MIX_MAX_VOLUME));
+
+  bool Playable(const AudioClip& clip) {
+    const int ch = clip.Channels();
+    if (clip.Frequency() == frequency_ && (ch == channels_ || ch == 1) && !clip.Samples().empty())
+      return true;
+    if (!warned_format_.exchange(true))
+      Log::Warning("audio: clip \"" + clip.Name() + "\" was not decoded for this device; it plays silent");
+    return false;
+  }
+
+  // On the decoding thread, once `clip` is Ready: the music waiting for it may sound now. One
+  // that did not decode ends.
+  void MusicDecoded(const AudioClip& clip) {
+    std::lock_guard lock(music_mutex_);
+    if (music_.clip != &clip || !music_.waiting) return;
+    music_.waiting = false;
+    if (clip.Samples().empty()) music_ = {};
+  }
+
+  // SDL_mixer's music hook, on its mixing thread, into a buffer of silence before the effect
+  // channels are mixed in: what a chunk on the first channel gave (SDL_MixAudioFormat's volume
+  // and clipping, a loop going on within the buffer, a volume of 0 mixing nothing).
+  static void MixMusic(void* self, Uint8* stream, int len) {
+    static_cast<MixerBackend*>(self)->MixMusicInto(reinterpret_cast<int16_t*>(stream),
+                                                   static_cast<size_t>(len) / sizeof(int16_t));
+  }
+  void MixMusicInto(int16_t* out, size_t n) {
+    std::lock_guard lock(music_mutex_);
+    Music& m = music_;
+    if (!m.clip || m.waiting || m.paused) return;
+    const std::span<const int16_t> s = m.clip->Samples();
+    const size_t step = static_cast<size_t>(m.clip->Channels());
+    const size_t out_ch = static_cast<size_t>(channels_);
+    const int volume = m.volume;
+    for (size_t i = 0; i + out_ch <= n; i += out_ch) {
+      if (m.at >= s.size()) {
+        if (!m.looping) {
+          music_ = {};
+          return;
+        }
+        m.at = 0;
+      }
+      if (volume > 0) {
+        for (size_t c = 0; c < out_ch; ++c) {
+          const int v = s[m.at + (step == 1 ? 0 : c)] * volume / MIX_MAX_VOLUME;
+          out[i + c] = static_cast<int16_t>(std::clamp(out[i + c] + v, -32768, 32767));
+        }
+      }
+      m.at += step;
+    }
+    if (!m.looping && m.at >= s.size()) music_ = {};
   }
 
   int Start(int channel, const AudioClip& clip, int loops, float volume) {
-    if (clip.Frequency() != frequency_ || clip.Channels() != channels_ || clip.Samples().empty()) {
-      if (!warned_format_.exchange(true)) {
-        Log::Warning("audio: clip \"" + clip.Name() +
-                     "\" was not decoded for this device; it plays silent");
-      }
-      return -1;
-    }
+    if (!Playable(clip)) return -1;
     // The channel must be idle before its chunk is rewritten: the mixing thread may read it.
     Mix_HaltChannel(channel);
     Mix_Chunk& c = *chunks_[channel];
     c.allocated = 0;
-    c.abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.Samples().data()));
-    c.alen = static_cast<Uint32>(clip.Samples().size_bytes());
+    std::span<const int16_t> samples = clip.Samples();
+    std::vector<int16_t>& spread = spread_[channel];
+    spread.clear();
+    if (clip.Channels() != channels_) {
+      // A sound kept as one channel, played as an effect: every channel gets it, for this shot
+      spread.resize(samples.size() * channels_);
+      for (size_t f = 0; f < samples.size(); ++f)
+        for (int ch = 0; ch < channels_; ++ch) spread[f * channels_ + ch] = samples[f];
+      samples = spread;
+    }
+    spread.shrink_to_fit();
+    c.abuf = reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples.data()));
+    c.alen = static_cast<Uint32>(samples.size_bytes());
     c.volume = MIX_MAX_VOLUME;
     // Volume first, so the first mixed buffer is already at the right level.
     Mix_Volume(channel, ToMixVolume(volume));
@@ -240,11 +303,19 @@ class MixerBackend final : public Backend {
   int frequency_;
   int channels_;
   std::vector<std::unique_ptr<Mix_Chunk>> chunks_;  // one per channel; addresses stay put
+  std::vector<std::vector<int16_t>> spread_;        // per channel: a one-channel sound widened
   std::atomic<bool> warned_format_{false};
+  // The music, shared with SDL's mixing thread and the decoding threads.
+  struct Music {
+    const AudioClip* clip = nullptr;  // null: stopped or ended (its source keeps it alive)
+    bool waiting = false;             // its samples are not in yet
+    bool paused = false;
+    bool looping = false;
+    size_t at = 0;  // the next sample to play
+    int volume = MIX_MAX_VOLUME;
+  };
   mutable std::mutex music_mutex_;
-  const AudioClip* waiting_ = nullptr;  // the music's clip while it decodes (its source keeps it)
-  int waiting_loops_ = 0;
-  bool waiting_paused_ = false;
+  Music music_;
   mutable std::mutex jobs_mutex_;
   std::vector<std::unique_ptr<Job>> jobs_;
 };
