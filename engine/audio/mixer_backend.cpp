@@ -239,7 +239,7 @@ class MixerBackend final : public Backend {
 
   // SDL_mixer's music hook, on its mixing thread, into a buffer of silence before the effect
   // channels are mixed in: what a chunk on the first channel gave (SDL_MixAudioFormat's volume
-  // and clipping, a loop going on within the buffer, a volume of 0 mixing nothing).
+  // rounding, a loop going on within the buffer, a volume of 0 mixing nothing).
   static void MixMusic(void* self, Uint8* stream, int len) {
     static_cast<MixerBackend*>(self)->MixMusicInto(reinterpret_cast<int16_t*>(stream),
                                                    static_cast<size_t>(len) / sizeof(int16_t));
@@ -252,21 +252,27 @@ class MixerBackend final : public Backend {
     const size_t step = static_cast<size_t>(m.clip->Channels());
     const size_t out_ch = static_cast<size_t>(channels_);
     const int volume = m.volume;
-    for (size_t i = 0; i + out_ch <= n; i += out_ch) {
+    size_t frames = n / out_ch;
+    while (frames > 0) {
       if (m.at >= s.size()) {
-        if (!m.looping) {
-          music_ = {};
-          return;
-        }
+        if (!m.looping) break;
         m.at = 0;
       }
-      if (volume > 0) {
-        for (size_t c = 0; c < out_ch; ++c) {
-          const int v = s[m.at + (step == 1 ? 0 : c)] * volume / MIX_MAX_VOLUME;
-          out[i + c] = static_cast<int16_t>(std::clamp(out[i + c] + v, -32768, 32767));
-        }
+      // A run up to the clip's end. The buffer holds silence still (nothing is mixed before the
+      // music), so a sample's share is written, not added: the same as adding it to 0.
+      const size_t run = std::min(frames, (s.size() - m.at) / step);
+      const int16_t* src = s.data() + m.at;
+      if (volume == MIX_MAX_VOLUME && step == out_ch) {
+        std::memcpy(out, src, run * out_ch * sizeof(int16_t));
+      } else if (volume > 0) {
+        for (size_t f = 0; f < run; ++f)
+          for (size_t c = 0; c < out_ch; ++c)
+            out[f * out_ch + c] =
+                static_cast<int16_t>(src[f * step + (step == 1 ? 0 : c)] * volume / MIX_MAX_VOLUME);
       }
-      m.at += step;
+      out += run * out_ch;
+      frames -= run;
+      m.at += run * step;
     }
     if (!m.looping && m.at >= s.size()) music_ = {};
   }
