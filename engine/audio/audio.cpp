@@ -1,7 +1,9 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <iterator>
 
 #include "engine/audio/backend.h"
@@ -21,6 +23,12 @@ void Remember(std::vector<AudioPlayRecord>& history, size_t cap, AudioPlayRecord
 
 }  // namespace
 
+struct AudioClip::Decoding {
+  std::mutex mutex;
+  std::condition_variable done;
+  const void* decoder = nullptr;
+};
+
 AudioClip::AudioClip(std::string name, double length, std::vector<int16_t> samples, int frequency,
                      int channels)
     : name_(std::move(name)),
@@ -28,6 +36,44 @@ AudioClip::AudioClip(std::string name, double length, std::vector<int16_t> sampl
       samples_(std::move(samples)),
       frequency_(frequency),
       channels_(channels) {}
+
+AudioClip::~AudioClip() = default;
+
+void AudioClip::WaitReady() const {
+  if (Ready()) return;
+  std::unique_lock lock(decoding_->mutex);
+  decoding_->done.wait(lock, [this] { return Ready(); });
+}
+
+namespace audio_detail {
+
+std::shared_ptr<AudioClip> ClipFill::MakePending(std::string name, int frequency, int channels,
+                                                 const void* decoder) {
+  auto clip = std::make_shared<AudioClip>(std::move(name), 0, std::vector<int16_t>{}, frequency,
+                                          channels);
+  clip->decoding_ = std::make_unique<AudioClip::Decoding>();
+  clip->decoding_->decoder = decoder;
+  clip->ready_.store(false, std::memory_order_release);
+  return clip;
+}
+
+const void* ClipFill::Decoder(const AudioClip& clip) {
+  return clip.Ready() ? nullptr : clip.decoding_->decoder;
+}
+
+void ClipFill::Finish(AudioClip& clip, std::vector<int16_t> samples, double length,
+                      int channels) {
+  {
+    std::lock_guard lock(clip.decoding_->mutex);
+    clip.samples_ = std::move(samples);
+    clip.length_ = length;
+    clip.channels_ = channels;
+    clip.ready_.store(true, std::memory_order_release);
+  }
+  clip.decoding_->done.notify_all();
+}
+
+}  // namespace audio_detail
 
 // ---- MusicSource ----
 

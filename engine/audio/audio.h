@@ -1,7 +1,9 @@
 #pragma once
 // Sound: one looping music source and one one-shot effects source over SDL_mixer, or over a
 // silent back-end. Audio is optional: a device that cannot open means silence, never a failure.
-// Everything here is main-thread only; SDL's mixing thread never calls back into this API.
+// Everything here is main-thread only; SDL's mixing thread never calls back into this API. A long
+// sound (the music) decodes on a thread of its own: see AudioDevice::LoadClip.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +17,7 @@ namespace brelm::engine {
 
 namespace audio_detail {
 class Backend;
+struct ClipFill;
 }
 
 // A decoded sound, shared by whoever holds it. A source keeps the clips it is playing alive,
@@ -25,23 +28,43 @@ class AudioClip {
   // extension ("bg" for "bg.mp3"), so two loads of one file share a name.
   const std::string& Name() const { return name_; }
   // Seconds of sound. The silent back-end only knows it for wav (0 otherwise).
-  double Length() const { return length_; }
+  double Length() const {
+    WaitReady();
+    return length_;
+  }
   // Decoded samples: interleaved signed 16-bit, Channels() per frame at Frequency() frames per
   // second. Empty (and 0, 0) when the clip came from the silent back-end.
-  std::span<const int16_t> Samples() const { return samples_; }
+  std::span<const int16_t> Samples() const {
+    WaitReady();
+    return samples_;
+  }
   int Frequency() const { return frequency_; }
-  int Channels() const { return channels_; }
+  // A long sound whose channels all carry the same samples keeps one (the music source plays it
+  // to every channel): known once Ready.
+  int Channels() const {
+    WaitReady();
+    return channels_;
+  }
+  // False while a long sound still decodes in the background; Length and Samples wait for it.
+  // One whose decoding failed ends ready and empty (and plays silent).
+  bool Ready() const { return ready_.load(std::memory_order_acquire); }
+  void WaitReady() const;
 
   // Clips come from AudioDevice::LoadClip; tests of game logic may make sample-less ones here.
   AudioClip(std::string name, double length, std::vector<int16_t> samples, int frequency,
             int channels);
+  ~AudioClip();
 
  private:
+  friend struct audio_detail::ClipFill;
+  struct Decoding;
   std::string name_;
   double length_ = 0;
   std::vector<int16_t> samples_;
   int frequency_ = 0;
   int channels_ = 0;
+  std::atomic<bool> ready_{true};
+  std::unique_ptr<Decoding> decoding_;  // set for a clip made before its samples
 };
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
@@ -179,7 +202,10 @@ class AudioDevice {
   bool FellBack() const { return fell_back_; }
 
   // Decodes mp3, ogg, wav (or flac) bytes. Bad or empty data logs one warning naming `name` and
-  // gives null.
+  // gives null. Bytes of kBackgroundBytes or more (the music) are only checked for a known
+  // container here and decode on a thread of their own: the clip comes back at once, not yet
+  // Ready; the music source starts it once its samples are in (a stop or another track before
+  // then wins). A failure found then logs the same warning and leaves the clip silent.
   AudioClipPtr LoadClip(std::span<const std::byte> bytes, std::string_view name) const;
   AudioClipPtr LoadClip(std::span<const uint8_t> bytes, std::string_view name) const {
     return LoadClip(std::as_bytes(bytes), name);
@@ -187,6 +213,8 @@ class AudioDevice {
   // Reads and decodes a file; the clip is named after the file without its extension. A missing
   // or bad file logs one warning naming the path and gives null.
   AudioClipPtr LoadClipFile(const std::filesystem::path& path) const;
+
+  static constexpr size_t kBackgroundBytes = 64 * 1024;
 
   MusicSource& Music() { return *music_; }
   EffectSource& Effects() { return *effects_; }

@@ -32,6 +32,21 @@ class Backend {
 
 std::unique_ptr<Backend> MakeSilentBackend();
 
+// Whether the bytes start like a wav, ogg, flac or mp3 (false with `error` set); the silent
+// back-end's whole check, and the mixer's before a decode in the background.
+bool KnownContainer(std::span<const std::byte> bytes, std::string& error);
+
+// What a decoder thread needs of a clip made before its samples.
+struct ClipFill {
+  // A clip not yet Ready, of the device's format; `decoder` names who fills it.
+  static std::shared_ptr<AudioClip> MakePending(std::string name, int frequency, int channels,
+                                                const void* decoder);
+  // Who fills a clip still decoding (null once it is Ready).
+  static const void* Decoder(const AudioClip& clip);
+  // Hands the samples over and wakes whoever waits; empty samples: the decode failed.
+  static void Finish(AudioClip& clip, std::vector<int16_t> samples, double length, int channels);
+};
+
 struct MixerOpen {
   std::unique_ptr<Backend> backend;  // null when opening failed
   std::string driver;

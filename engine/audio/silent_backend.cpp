@@ -44,38 +44,46 @@ bool LooksLikeMpegFrame(std::span<const std::byte> b, size_t at) {
   return sync && layer_ok && rate_ok && freq_ok;
 }
 
+}  // namespace
+
+bool KnownContainer(std::span<const std::byte> b, std::string& error) {
+  if (b.empty()) {
+    error = "no data";
+    return false;
+  }
+  if (HasTag(b, 0, "RIFF") && HasTag(b, 8, "WAVE")) {
+    if (WavLength(b) <= 0) {
+      error = "broken wav";
+      return false;
+    }
+  } else if (HasTag(b, 0, "OggS") || HasTag(b, 0, "fLaC")) {
+  } else if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
+    // ID3v2: a syncsafe size, then the first frame must follow
+    const size_t tag =
+        10 + ((static_cast<size_t>(b[6]) & 0x7F) << 21 |
+              (static_cast<size_t>(b[7]) & 0x7F) << 14 | (static_cast<size_t>(b[8]) & 0x7F) << 7 |
+              (static_cast<size_t>(b[9]) & 0x7F));
+    if (!LooksLikeMpegFrame(b, tag)) {
+      error = "no mp3 frame after the ID3 tag";
+      return false;
+    }
+  } else if (!LooksLikeMpegFrame(b, 0)) {
+    error = "unrecognised audio format";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 class SilentBackend final : public Backend {
  public:
   AudioBackendKind Kind() const override { return AudioBackendKind::Silent; }
 
   AudioClipPtr Decode(std::span<const std::byte> b, std::string_view name,
                       std::string& error) const override {
-    double length = 0;
-    if (b.empty()) {
-      error = "no data";
-      return nullptr;
-    }
-    if (HasTag(b, 0, "RIFF") && HasTag(b, 8, "WAVE")) {
-      length = WavLength(b);
-      if (length <= 0) {
-        error = "broken wav";
-        return nullptr;
-      }
-    } else if (HasTag(b, 0, "OggS") || HasTag(b, 0, "fLaC")) {
-    } else if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
-      // ID3v2: a syncsafe size, then the first frame must follow
-      const size_t tag =
-          10 + ((static_cast<size_t>(b[6]) & 0x7F) << 21 |
-                (static_cast<size_t>(b[7]) & 0x7F) << 14 | (static_cast<size_t>(b[8]) & 0x7F) << 7 |
-                (static_cast<size_t>(b[9]) & 0x7F));
-      if (!LooksLikeMpegFrame(b, tag)) {
-        error = "no mp3 frame after the ID3 tag";
-        return nullptr;
-      }
-    } else if (!LooksLikeMpegFrame(b, 0)) {
-      error = "unrecognised audio format";
-      return nullptr;
-    }
+    if (!KnownContainer(b, error)) return nullptr;
+    const double length = HasTag(b, 0, "RIFF") ? WavLength(b) : 0;
     return std::make_shared<AudioClip>(std::string(name), length, std::vector<int16_t>{}, 0, 0);
   }
 

@@ -422,6 +422,7 @@ struct CoreAccess {
       copy->owner_ = dst.get();
       copy->enabled_ = comp->enabled_;
       map[comp.get()] = copy.get();
+      dst->component_kinds_ |= copy->kindBits;
       dst->components_.push_back(std::move(copy));
     }
     for (auto& child : src->children_) {
@@ -911,6 +912,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   ObjectId id = raw->Id();
   raw->owner_ = this;
+  component_kinds_ |= raw->kindBits;
   components_.push_back(std::move(c));
   if (rt) transform_ = rt;
   World::Get().BumpStructure();

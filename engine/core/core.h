@@ -320,6 +320,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The kindBits its components had when attached, or'ed: a walk that finds a bit missing here
+  // skips the components (a removed component may leave its bits behind).
+  uint32_t componentKinds() const { return component_kinds_; }
   // The scene this object belongs to (its root's scene).
   int sceneIndex() const;
   bool IsDestroyed() const { return destroy_pending_ || !Alive(); }
@@ -339,6 +342,7 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<GameObject*> child_ptrs_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t component_kinds_ = 0;
   int scene_ = 0;  // meaningful for roots
 };
 

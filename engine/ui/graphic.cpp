@@ -34,7 +34,7 @@ std::unique_ptr<Component> Canvas::Clone() const {
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* o = gameObject()->parent(); o; o = o->parent())
-    if (o->GetComponent<Canvas>()) return false;
+    if ((o->componentKinds() & kUiCanvas) && o->GetComponent<Canvas>()) return false;
   return true;
 }
 
@@ -89,6 +89,7 @@ uint64_t Graphic::DrawHash() const {
 float Graphic::InheritedAlphaAt(const GameObject* at) {
   float a = 1.0f;
   for (const GameObject* o = at; o; o = o->parent()) {
+    if (!(o->componentKinds() & kUiCanvasGroup)) continue;
     for (auto& c : o->components()) {
       if (!(c->kindBits & kUiCanvasGroup) || !c->enabled()) continue;
       auto* g = static_cast<CanvasGroup*>(c.get());

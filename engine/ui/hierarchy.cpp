@@ -6,12 +6,14 @@ namespace brelm::engine {
 namespace {
 
 Canvas* CanvasOn(GameObject* o) {
+  if (!(o->componentKinds() & kUiCanvas)) return nullptr;
   for (auto& comp : o->components())
     if (comp->kindBits & kUiCanvas) return static_cast<Canvas*>(comp.get());
   return nullptr;
 }
 
 SortingGroup* SortingOn(GameObject* o) {
+  if (!(o->componentKinds() & kUiSorting)) return nullptr;
   for (auto& comp : o->components())
     if ((comp->kindBits & kUiSorting) && comp->enabled()) return static_cast<SortingGroup*>(comp.get());
   return nullptr;
@@ -20,6 +22,7 @@ SortingGroup* SortingOn(GameObject* o) {
 // Whether `o` starts a batch of its own, and at which order. A sorting group wins over a
 // canvas on the same object: it is the later, more specific request.
 bool StartsBatch(GameObject* o, int& sorting) {
+  if (!(o->componentKinds() & (kUiSorting | kUiCanvas))) return false;
   if (SortingGroup* g = SortingOn(o)) {
     sorting = g->sortingOrder;
     return true;
@@ -39,11 +42,26 @@ struct Batch {
   size_t order;
 };
 
-void Collect(GameObject* o, std::vector<Batch>& out) {
+void CollectCandidates(GameObject* o, std::vector<GameObject*>& out) {
   if (!o->activeSelf()) return;
-  int sorting = 0;
-  if (StartsBatch(o, sorting)) out.push_back({o, sorting, out.size()});
-  for (GameObject* child : o->children()) Collect(child, out);
+  if (o->componentKinds() & (kUiSorting | kUiCanvas)) out.push_back(o);
+  for (GameObject* child : o->children()) CollectCandidates(child, out);
+}
+
+// The objects that may start a batch, in tree order: those of active subtrees holding a canvas
+// or a sorting group. A walk every frame need not visit the whole tree to find them: they stay
+// while the tree's structure does (objects made, destroyed, moved, shown or hidden, components
+// added all change its version). Whether each starts a batch now is asked on every walk.
+const std::vector<GameObject*>& BatchCandidates() {
+  static uint64_t version = 0;
+  static std::vector<GameObject*> list;
+  const uint64_t now = World::Get().structureVersion();
+  if (now != version) {
+    list.clear();
+    for (GameObject* root : World::Get().Roots()) CollectCandidates(root, list);
+    version = now;
+  }
+  return list;
 }
 
 void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
@@ -51,10 +69,11 @@ void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting,
   int own = 0;
   if (o != batch_root && StartsBatch(o, own)) return;  // drawn with its own batch
   if (!v.Enter(o)) return;
-  for (auto& comp : o->components()) {
-    if (!comp->enabled()) continue;
-    if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
-  }
+  if (o->componentKinds() & kUiGraphic)
+    for (auto& comp : o->components()) {
+      if (!comp->enabled()) continue;
+      if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
+    }
   for (GameObject* child : o->children()) VisitTree(child, batch_root, v, sorting, depth);
   v.Exit(o);
 }
@@ -63,7 +82,10 @@ void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting,
 
 void UiHierarchy::Walk(UiVisitor& v) {
   std::vector<Batch> batches;
-  for (GameObject* root : World::Get().Roots()) Collect(root, batches);
+  for (GameObject* o : BatchCandidates()) {
+    int sorting = 0;
+    if (StartsBatch(o, sorting)) batches.push_back({o, sorting, batches.size()});
+  }
   std::stable_sort(batches.begin(), batches.end(),
                    [](const Batch& a, const Batch& b) { return a.sorting < b.sorting; });
   int depth = 0;
@@ -89,8 +111,10 @@ std::vector<GameObject*> UiHierarchy::MaskAncestors(GameObject* o) {
   std::vector<GameObject*> out;
   for (GameObject* p = o ? o->parent() : nullptr; p; p = p->parent()) {
     bool mask = false;
-    for (auto& c : p->components())
-      if (c->enabled() && (dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get()))) mask = true;
+    if (p->componentKinds() & kUiMask)
+      for (auto& c : p->components())
+        if (c->enabled() && (dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get())))
+          mask = true;
     if (mask) out.push_back(p);
   }
   std::reverse(out.begin(), out.end());

@@ -41,6 +41,7 @@ bool Transparent(const VertexHelper& vh, float tint_alpha, float alpha) {
 }
 
 bool IsMask(GameObject* o, bool* show_graphic) {
+  if (!(o->componentKinds() & kUiMask)) return false;
   for (auto& c : o->components()) {
     if (!(c->kindBits & kUiMask) || !c->enabled()) continue;
     if (auto* m = dynamic_cast<Mask*>(c.get())) {
@@ -327,6 +328,7 @@ class ScanVisitor : public UiVisitor {
   }
 
   static bool HasCanvasGroup(const GameObject* o) {
+    if (!(o->componentKinds() & kUiCanvasGroup)) return false;
     for (auto& c : o->components())
       if ((c->kindBits & kUiCanvasGroup) && c->enabled()) return true;
     return false;

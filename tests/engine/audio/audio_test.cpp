@@ -169,6 +169,109 @@ TEST_F(AudioDeviceTest, DecodesWavOggAndMp3ToTheDeviceFormat) {
   EXPECT_GT(Measure(mp3->Samples()).rms, 0.01);
 }
 
+// A long sound decodes on a thread of its own: the clip comes back before its samples, and
+// they are the file's own (a 44.1 kHz stereo wav is already in the device's format), kept as one
+// channel when both carry the same.
+TEST_F(AudioDeviceTest, LongSoundDecodesInTheBackgroundToTheSameSamples) {
+  const std::vector<uint8_t> bytes = MakeWav(1.5, 330, 0.4, 44100, 2);
+  ASSERT_GE(bytes.size(), AudioDevice::kBackgroundBytes);
+  std::vector<uint8_t> uneven = bytes;
+  uneven[44 + 4 * 1000 + 2] ^= 1;  // one right-channel sample differs
+  AudioDevice device;
+  AudioClipPtr clip = device.LoadClip(bytes, "long");
+  AudioClipPtr stereo = device.LoadClip(uneven, "uneven");
+  ASSERT_TRUE(clip);
+  ASSERT_TRUE(stereo);
+  const auto s = clip->Samples();  // waits for the decode
+  EXPECT_TRUE(clip->Ready());
+  EXPECT_EQ(clip->Channels(), 1);
+  ASSERT_EQ(s.size() * 4, bytes.size() - 44);
+  bool same = true;
+  for (size_t f = 0; f < s.size(); ++f) {
+    int16_t left;
+    std::memcpy(&left, bytes.data() + 44 + 4 * f, 2);
+    same = same && left == s[f];
+  }
+  EXPECT_TRUE(same);
+  EXPECT_NEAR(clip->Length(), 1.5, 1e-3);
+  EXPECT_EQ(stereo->Channels(), 2);
+  ASSERT_EQ(stereo->Samples().size_bytes(), uneven.size() - 44);
+  EXPECT_EQ(std::memcmp(stereo->Samples().data(), uneven.data() + 44, uneven.size() - 44), 0);
+
+  // Not a sound at all is still refused at once; one that only looks like one ends silent
+  ScopedLogCapture log;
+  std::vector<uint8_t> junk(bytes.size(), 'x');
+  EXPECT_EQ(device.LoadClip(junk, "junk"), nullptr);
+  std::vector<uint8_t> fake_ogg = junk;
+  std::memcpy(fake_ogg.data(), "OggS", 4);
+  AudioClipPtr fake = device.LoadClip(fake_ogg, "fake");
+  ASSERT_TRUE(fake);
+  EXPECT_TRUE(fake->Samples().empty());
+  EXPECT_EQ(log.Count("\"junk\"", LogLevel::Warning), 1u);
+  EXPECT_EQ(log.Count("\"fake\"", LogLevel::Warning), 1u);
+  device.Music().Play(fake);
+  EXPECT_FALSE(device.Music().IsPlaying());
+}
+
+// The music asked for while its clip decodes sounds once the samples are in; a stop, another
+// track or a pause before then wins.
+TEST_F(AudioDeviceTest, MusicStartedWhileItDecodesKeepsTheLastWord) {
+  const std::vector<uint8_t> bytes = MakeWav(2.0, 330, 0.4, 44100, 2);
+  AudioDevice device;
+  MusicSource& music = device.Music();
+  auto settle = [](const AudioClipPtr& c) {
+    c->WaitReady();
+    std::this_thread::sleep_for(50ms);  // the decoding thread starts what waits for it
+  };
+
+  AudioClipPtr started = device.LoadClip(bytes, "started");
+  music.Play(started);
+  EXPECT_TRUE(music.IsPlaying());
+  settle(started);
+  EXPECT_TRUE(music.IsPlaying());
+
+  AudioClipPtr stopped = device.LoadClip(bytes, "stopped");
+  music.Play(stopped);
+  music.Stop();
+  EXPECT_FALSE(music.IsPlaying());
+  settle(stopped);
+  EXPECT_FALSE(music.IsPlaying());
+
+  // The short tune played after it ends by itself; the long one must not start over it
+  AudioClipPtr replaced = device.LoadClip(bytes, "replaced");
+  music.Play(replaced);
+  music.SetLoop(false);
+  music.Play(device.LoadClip(MakeWav(0.08), "short"));
+  settle(replaced);
+  std::this_thread::sleep_for(250ms);
+  EXPECT_FALSE(music.IsPlaying());
+
+  music.SetLoop(true);
+  AudioClipPtr paused = device.LoadClip(bytes, "paused");
+  music.Play(paused);
+  music.Pause();
+  EXPECT_TRUE(music.IsPaused());
+  settle(paused);
+  EXPECT_FALSE(music.IsPlaying());
+  music.UnPause();
+  EXPECT_TRUE(music.IsPlaying());
+  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(music.IsPlaying());
+}
+
+// Closing the device while a decode runs waits for it; the clip outlives the device.
+TEST_F(AudioDeviceTest, DeviceClosedWhileAClipDecodes) {
+  AudioClipPtr kept;
+  {
+    AudioDevice device;
+    kept = device.LoadClip(MakeWav(3.0, 330, 0.4, 44100, 2), "kept");
+    ASSERT_TRUE(kept);
+    device.Music().Play(kept);
+  }
+  EXPECT_TRUE(kept->Ready());
+  EXPECT_NEAR(kept->Length(), 3.0, 1e-3);
+}
+
 // What is not a sound, on both back-ends: null and exactly one line naming it.
 TEST_F(AudioDeviceTest, BadDataLogsOneLineAndGivesNull) {
   std::vector<uint8_t> short_wav = MakeWav(0.1);
@@ -346,6 +449,56 @@ Level PlayToDisk(const std::string& name,
     std::this_thread::sleep_for(100ms);  // let the last buffers reach the file
   }
   return MeasureRaw(out.Path());
+}
+
+// The output from its first sound on, as written by the disk driver.
+std::vector<int16_t> PlayedToDisk(const std::string& name,
+                                  const std::function<void(AudioDevice&)>& play) {
+  DiskOutput out(name);
+  {
+    AudioDevice device;
+    play(device);
+    std::this_thread::sleep_for(600ms);
+  }
+  const auto bytes = ReadFile(out.Path());
+  std::vector<int16_t> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  const auto first = std::find_if(s.begin(), s.end(), [](int16_t v) { return v != 0; });
+  return {first, s.end()};
+}
+
+// The music is mixed as SDL_mixer mixes a channel: at any volume, from a clip kept as one channel
+// or as two, its output is what the same sound gives as an effect.
+TEST_F(AudioDeviceTest, MusicOutputIsTheSameAsAnEffectOfTheSameSound) {
+  constexpr double kSeconds = 0.3;
+  const std::vector<uint8_t> tone = MakeWav(kSeconds, 440, 0.6, 44100, 2);
+  const std::vector<uint8_t> long_tone = MakeWav(2.0, 440, 0.6, 44100, 2);  // one channel kept
+  for (float volume : {1.0f, 0.37f}) {
+    SCOPED_TRACE(volume);
+    const auto effect = PlayedToDisk("effect.raw", [&](AudioDevice& d) {
+      d.Effects().SetVolume(volume);
+      d.Effects().PlayOneShot(d.LoadClip(tone, "tone"));
+    });
+    AudioClipPtr music_clip;
+    const auto music = PlayedToDisk("music.raw", [&](AudioDevice& d) {
+      d.Music().SetVolume(volume);
+      d.Music().SetLoop(false);
+      d.Music().Play(d.LoadClip(tone, "tone"));
+    });
+    const auto long_music = PlayedToDisk("long_music.raw", [&](AudioDevice& d) {
+      d.Music().SetVolume(volume);
+      music_clip = d.LoadClip(long_tone, "long");
+      d.Music().Play(music_clip);
+      music_clip->WaitReady();
+    });
+    EXPECT_EQ(music_clip->Channels(), 1);
+    const size_t n = static_cast<size_t>(kSeconds * 44100) * 2 - 8;
+    ASSERT_GE(effect.size(), n);
+    ASSERT_GE(music.size(), n);
+    ASSERT_GE(long_music.size(), n);
+    EXPECT_TRUE(std::equal(effect.begin(), effect.begin() + long(n), music.begin()));
+    EXPECT_TRUE(std::equal(effect.begin(), effect.begin() + long(n), long_music.begin()));
+  }
 }
 
 TEST_F(AudioDeviceTest, DiskDriverShowsRealOutputLevels) {
