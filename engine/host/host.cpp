@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "engine/assets/assets.h"
+#include "engine/core/frame_work.h"
 #include "engine/loop/loop.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
@@ -279,8 +280,13 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   loop.AddFrameHook("draw", [&host] {
     if (!World::Get().switchRequestedThisFrame()) host.ui_->Draw();
   });
-  // A frame that drew a change is likely followed by more (an animation, a scroll settling).
-  loop.AddBusyProbe("draw", [&host] { return host.ui_->drewLastFrame(); });
+  // A frame that drew a change is likely followed by more while components change things from
+  // frame to frame without a wake-up of their own (an animation in an Update, a scroll
+  // settling). Tweens, routines, timers, input and posted work wake the loop themselves, so a
+  // single change (a countdown's new second) costs one frame, not two.
+  loop.AddBusyProbe("draw", [&host] {
+    return host.ui_->drewLastFrame() && (PollingComponents(false) > 0 || PollingComponents(true) > 0);
+  });
   if (!o.headless) {
     // Idle waits end at the first window event, or when another thread posts work.
     static const Uint32 wake_event = SDL_RegisterEvents(1);

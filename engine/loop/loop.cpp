@@ -62,6 +62,9 @@ struct Loop::Impl {
   uint64_t fixed_steps = 0;  // fixed steps run so far
   uint64_t eof_passes = 0;   // end-of-frame passes run so far
   bool in_frame = false;
+  // The last frame changed something after its drawing (an end-of-frame routine ran, objects
+  // were destroyed): the next frame must draw it.
+  bool after_draw = false;
 
   // Hooks
   uint64_t next_token = 1;
@@ -233,8 +236,9 @@ struct Loop::Impl {
   }
 
   // Resumes every routine that waits for `kind` and is due. Routines started during the pass
-  // wait for the next one.
-  void ResumePass(bool (*match)(WaitKind)) {
+  // wait for the next one. Answers whether any ran.
+  bool ResumePass(bool (*match)(WaitKind)) {
+    bool ran = false;
     std::vector<uint64_t> ids;
     for (auto& [id, s] : routines)
       if (!s.running && match(s.handle.promise().wait)) ids.push_back(id);
@@ -246,8 +250,12 @@ struct Loop::Impl {
         Stop(id);
         continue;
       }
-      if (Due(s)) Step(id);
+      if (Due(s)) {
+        Step(id);
+        ran = true;
+      }
     }
+    return ran;
   }
 
   bool Due(RoutineState& s) {
@@ -615,7 +623,8 @@ void Loop::Frame() {
   world.RunLateUpdate();
   im.RunHooks(im.frame_hooks);
   ++im.eof_passes;
-  im.ResumePass(IsEndKind);
+  const bool ended = im.ResumePass(IsEndKind);
+  im.after_draw = ended || world.HasPendingWork();
   world.FlushDestroyed();
   im.in_frame = false;
 }
@@ -728,6 +737,10 @@ double Loop::IdleSecondsWhy(std::string* why) {
   World& world = World::Get();
   if (world.HasPendingWork()) {
     if (why) *why = "a pending start, destroy or scene load";
+    return 0;
+  }
+  if (im.after_draw) {
+    if (why) *why = "a change after the last frame's drawing";
     return 0;
   }
   for (auto& p : im.probes) {

@@ -129,6 +129,35 @@ TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
   EXPECT_EQ(loop.IdleSeconds(), 0);
 }
 
+// What a frame changes after its drawing (an end-of-frame routine, a destroy asked for during the
+// frame) is drawn by the next frame, which then has nothing left to do.
+TEST_F(IdleTest, AChangeAfterTheDrawingNeedsOneMoreFrame) {
+  Loop& loop = Loop::Get();
+  auto* still = GameObject::Create("Still")->AddComponent<Still>();
+  loop.RunFrames(2);
+  ASSERT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
+
+  bool ended = false;
+  StartCoroutine(still, [](bool* flag) -> Routine {
+    co_await WaitEndOfFrame{};
+    *flag = true;
+    co_await WaitForSeconds{3.0};
+  }(&ended));
+  loop.RunFrames(1);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(loop.IdleSeconds(), 0) << loop.IdleReason();
+  loop.RunFrames(1);
+  EXPECT_GT(loop.IdleSeconds(), 2.0) << loop.IdleReason();
+
+  GameObject* gone = GameObject::Create("Gone");
+  loop.RunFrames(1);
+  Invoke(0.0, [gone] { Destroy(gone); });
+  loop.RunFrames(1);
+  EXPECT_EQ(loop.IdleSeconds(), 0) << loop.IdleReason();
+  loop.RunFrames(1);
+  EXPECT_GT(loop.IdleSeconds(), 2.0) << loop.IdleReason();
+}
+
 TEST_F(IdleTest, AComponentWithoutWorkLetsTheLoopWait) {
   Loop& loop = Loop::Get();
   auto* ticker = GameObject::Create("Ticker")->AddComponent<Ticker>();
@@ -175,7 +204,7 @@ TEST_F(IdleTest, AComponentWithoutWorkLetsTheLoopWait) {
   Destroy(ticker->gameObject());
   loop.RunFrames(1);
   Destroy(fixed->gameObject());
-  loop.RunFrames(1);
+  loop.RunFrames(2);  // the second draws what the destroy took away
   EXPECT_DOUBLE_EQ(loop.IdleSeconds(), Loop::kIdleMaxSeconds);
 }
 
