@@ -200,25 +200,36 @@ std::shared_ptr<Sprite> LoadSpriteNow(const std::string& address) {
   return a ? a->sprite : nullptr;
 }
 
-void PrefetchSprite(const std::string& address) {
+namespace {
+// The file an "Assets/..." address names, when it is a regular file inside the asset root; an
+// empty path for anything else (a ".." step, a link out of the root, a missing file).
+std::filesystem::path FileInsideRoot(const std::string& address) {
   namespace fs = std::filesystem;
-  AssetStore& store = AssetStore::Get();
-  if (address.rfind("Assets/", 0) != 0 || address.find("..") != std::string::npos ||
-      store.IsCached("sprite", address))
-    return;
+  if (address.rfind("Assets/", 0) != 0 || address.find("..") != std::string::npos) return {};
   std::error_code ec;
-  const fs::path root = fs::canonical(store.Root(), ec);
-  if (ec || root.empty()) return;
+  const fs::path root = fs::canonical(AssetStore::Get().Root(), ec);
+  if (ec || root.empty()) return {};
   const fs::path file = fs::canonical(root / address, ec);
-  if (ec || !fs::is_regular_file(file, ec)) return;
+  if (ec || !fs::is_regular_file(file, ec)) return {};
   const fs::path inside = file.lexically_relative(root);
-  if (inside.empty() || *inside.begin() == "..") return;
+  if (inside.empty() || *inside.begin() == "..") return {};
+  return file;
+}
+
+std::string ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+void PrefetchSprite(const std::string& address) {
+  if (AssetStore::Get().IsCached("sprite", address)) return;
+  const std::filesystem::path file = FileInsideRoot(address);
+  if (file.empty()) return;
   auto& table = Prefetches();
   if (table.count(file.string())) return;
   table.emplace(file.string(), std::async(std::launch::async, [file, address] {
-                  std::ifstream in(file, std::ios::binary);
-                  const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+                  const std::string bytes = ReadWhole(file);
                   return DecodeImage(std::span<const uint8_t>(
                                          reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                      address);
@@ -242,25 +253,16 @@ void CollectImageSprites(const Json& node, std::vector<std::string>& out) {
 }  // namespace
 
 void PrefetchTemplateSprites(const std::string& address) {
-  namespace fs = std::filesystem;
-  AssetStore& store = AssetStore::Get();
-  if (address.rfind("Assets/", 0) != 0 || address.find("..") != std::string::npos) return;
-  const std::string rel = address.ends_with(".prefab") ? address : address + ".prefab";
-  std::error_code ec;
-  const fs::path root = fs::canonical(store.Root(), ec);
-  if (ec || root.empty()) return;
-  const fs::path file = fs::canonical(root / rel, ec);
-  if (ec || !fs::is_regular_file(file, ec)) return;
-  const fs::path inside = file.lexically_relative(root);
-  if (inside.empty() || *inside.begin() == "..") return;
+  const std::filesystem::path file =
+      FileInsideRoot(address.ends_with(".prefab") ? address : address + ".prefab");
+  if (file.empty()) return;
   // Kept until the process ends (a future from std::async waits for its thread when dropped).
   static std::vector<std::future<void>> readers;
   std::erase_if(readers, [](std::future<void>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
   readers.push_back(std::async(std::launch::async, [file] {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadWhole(file);
     // A template that does not parse prefetches nothing; its load says why.
     const Json doc = Json::parse(bytes, nullptr, false);
     if (doc.is_discarded()) return;
