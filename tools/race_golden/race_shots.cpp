@@ -127,9 +127,7 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     GlobalUtil::Seed(7u);
     BootGame();
     if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
-    // The player and the events' introductions are set before the service connects: the arrival
-    // chain, which may run as soon as the events' state comes in (sooner on a busy machine),
-    // must find every introduction seen and open no start card behind the event screen.
+    if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
     testing::SeedEventPlayer(30);
     // No unlimited energy and a full bar: the HUD shows no countdown, whatever the wait for the
     // service cost in frames.
@@ -142,7 +140,6 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     act.SetIsUnlockFlyAct(true);
     act.SetIsGuideBrelmPlant(true);
     act.SetIsUnlockBrelmPlant(true);
-    if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
     Loop::Get().Advance(1.0);
     if (endType != 0) {
       // The strip shows the ended event's button again; its countdown, already at the end, asks
