@@ -20,34 +20,13 @@
 #include "src/data/service/SetService.h"
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
+#include "tests/src/common/temp_dir.h"
 
 namespace brelm::langtest {
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the system's temp folder, removed at the end.
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("brelm-lang-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void Write(const fs::path& rel, const std::string& text) const {
-    fs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel, std::ios::binary) << text;
-  }
-
- private:
-  fs::path path_;
-  inline static int counter_ = 0;
-};
+using gametest::TempDir;
 
 class LangEnv : public ::testing::Test {
  protected:

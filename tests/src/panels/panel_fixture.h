@@ -35,39 +35,14 @@
 #include "src/data/service/SetService.h"
 #include "src/ui/LangController.h"
 #include "src/ui/LangTypes.h"
+#include "tests/src/common/temp_dir.h"
 #include "tests/src/common/game_fixture.h"
 
 namespace brelm::paneltest {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("brelm-panels-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void Write(const fs::path& rel, const std::string& text) const {
-    fs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel, std::ios::binary) << text;
-  }
-  void CopyFromAssets(const fs::path& rel) const {
-    fs::create_directories((path_ / rel).parent_path());
-    fs::copy_file(fs::path(BRELM_ASSET_ROOT) / rel, path_ / rel,
-                  fs::copy_options::overwrite_existing);
-  }
-
- private:
-  fs::path path_;
-  inline static int counter_ = 0;
-};
+using gametest::TempDir;
 
 using gametest::FrameWaits;
 
