@@ -97,6 +97,19 @@ class Object {
 template <class T>
 Handle<T>::Handle(const T* obj) : id_(obj ? obj->Id() : ObjectId{}) {}
 
+// For RemapReferences: points the handle at its object's copy; empty when the object lies outside
+// the copied tree.
+template <class T>
+void RemapHandle(Handle<T>& h, const std::function<Object*(const Object*)>& map) {
+  if (T* t = h.Get()) h = Handle<T>(static_cast<T*>(map(t)));
+}
+// The same, but a reference outside the copied tree stays as it was.
+template <class T>
+void RemapOrKeep(Handle<T>& h, const std::function<Object*(const Object*)>& map) {
+  if (T* t = h.Get())
+    if (Object* m = map(t)) h = Handle<T>(static_cast<T*>(m));
+}
+
 // Base of every behaviour attached to a GameObject. Hooks run on the main thread, each inside the
 // loop's exception guard.
 class Component : public Object {

@@ -8,16 +8,6 @@
 
 namespace brelm::engine {
 
-namespace {
-Object* MapOr(const std::function<Object*(const Object*)>& map, const Object* o) {
-  return o ? map(o) : nullptr;
-}
-template <class T>
-void Remap(Handle<T>& h, const std::function<Object*(const Object*)>& map) {
-  if (T* t = h.Get()) h = Handle<T>(static_cast<T*>(MapOr(map, t)));
-}
-}  // namespace
-
 // ---- Selectable ----
 
 void Selectable::Awake() {
@@ -78,7 +68,7 @@ void Selectable::OnPointerEnter(PointerEventData&) { hovered_ = true; }
 void Selectable::OnPointerExit(PointerEventData&) { hovered_ = false; }
 
 void Selectable::RemapReferences(const std::function<Object*(const Object*)>& map) {
-  Remap(targetGraphic, map);
+  RemapHandle(targetGraphic, map);
 }
 
 void Selectable::CopySelectable(const Selectable& f) {
@@ -141,8 +131,8 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 void Toggle::RemapReferences(const std::function<Object*(const Object*)>& map) {
   Selectable::RemapReferences(map);
-  Remap(graphic, map);
-  Remap(group, map);
+  RemapHandle(graphic, map);
+  RemapHandle(group, map);
 }
 
 std::unique_ptr<Component> ToggleGroup::Clone() const {
@@ -186,7 +176,7 @@ std::unique_ptr<Component> Scrollbar::Clone() const {
 
 void Scrollbar::RemapReferences(const std::function<Object*(const Object*)>& map) {
   Selectable::RemapReferences(map);
-  Remap(handleRect, map);
+  RemapHandle(handleRect, map);
 }
 
 void Scrollbar::SetValue(float v, bool notify) {
@@ -267,10 +257,10 @@ void ScrollRect::CopyScrollRect(const ScrollRect& f) {
 }
 
 void ScrollRect::RemapReferences(const std::function<Object*(const Object*)>& map) {
-  Remap(content, map);
-  Remap(viewport, map);
-  Remap(horizontalScrollbar, map);
-  Remap(verticalScrollbar, map);
+  RemapHandle(content, map);
+  RemapHandle(viewport, map);
+  RemapHandle(horizontalScrollbar, map);
+  RemapHandle(verticalScrollbar, map);
 }
 
 RectTransform* ScrollRect::viewRectTransform() const {

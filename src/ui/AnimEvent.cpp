@@ -8,10 +8,6 @@ namespace {
 
 using Map = std::function<engine::Object*(const engine::Object*)>;
 
-void Remap(engine::Handle<engine::GameObject>& h, const Map& map) {
-  if (engine::Object* o = map(h.Get())) h = engine::Handle<engine::GameObject>(static_cast<engine::GameObject*>(o));
-}
-
 void SwitchOn(const engine::Handle<engine::GameObject>& h) {
   if (engine::GameObject* o = h.Get()) o->SetActive(true);
 }
@@ -29,7 +25,7 @@ std::unique_ptr<engine::Component> AnimEvent::Clone() const {
 }
 
 void AnimEvent::RemapReferences(const Map& map) {
-  for (auto& h : ParticleNext) Remap(h, map);
+  for (auto& h : ParticleNext) engine::RemapOrKeep(h, map);
 }
 
 void AnimEvent::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
@@ -81,7 +77,7 @@ std::unique_ptr<engine::Component> SceneParticle::Clone() const {
 }
 
 void SceneParticle::RemapReferences(const Map& map) {
-  for (auto& h : Particles) Remap(h, map);
+  for (auto& h : Particles) engine::RemapOrKeep(h, map);
 }
 
 void SceneParticle::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -12,11 +12,6 @@
 namespace brelm {
 
 namespace {
-template <class T>
-void RemapOne(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get())
-    if (auto* m = map(t)) h = engine::Handle<T>(static_cast<T*>(m));
-}
 
 // A whole text read as a decimal number; anything else answers false.
 bool ParseDecimal(const std::string& text, float& out) {
@@ -48,9 +43,9 @@ std::unique_ptr<engine::Component> ScrollRectOver::Clone() const {
 }
 
 void ScrollRectOver::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapOne(srcollRectUpdata, map);
-  RemapOne(_InputField, map);
-  RemapOne(DexText, map);
+  engine::RemapOrKeep(srcollRectUpdata, map);
+  engine::RemapOrKeep(_InputField, map);
+  engine::RemapOrKeep(DexText, map);
 }
 
 void ScrollRectOver::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -11,14 +11,6 @@ namespace brelm {
 
 using engine::Tweens;
 
-namespace {
-template <class T>
-void RemapOne(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get())
-    if (auto* m = map(t)) h = engine::Handle<T>(static_cast<T*>(m));
-}
-}  // namespace
-
 std::unique_ptr<engine::Component> SrcollRectUpdata::Clone() const {
   auto c = std::make_unique<SrcollRectUpdata>();
   c->_scrollRect = _scrollRect;
@@ -32,12 +24,12 @@ std::unique_ptr<engine::Component> SrcollRectUpdata::Clone() const {
 }
 
 void SrcollRectUpdata::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapOne(_scrollRect, map);
-  RemapOne(ReferToBar, map);
-  RemapOne(NowBar, map);
-  RemapOne(BGImg, map);
-  for (auto& h : DownArr) RemapOne(h, map);
-  for (auto& h : BtnArr) RemapOne(h, map);
+  engine::RemapOrKeep(_scrollRect, map);
+  engine::RemapOrKeep(ReferToBar, map);
+  engine::RemapOrKeep(NowBar, map);
+  engine::RemapOrKeep(BGImg, map);
+  for (auto& h : DownArr) engine::RemapOrKeep(h, map);
+  for (auto& h : BtnArr) engine::RemapOrKeep(h, map);
 }
 
 void SrcollRectUpdata::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -10,14 +10,6 @@ namespace brelm {
 using engine::Log;
 using M = ScrollListMath;
 
-namespace {
-template <class T>
-void RemapOne(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get())
-    if (auto* m = map(t)) h = engine::Handle<T>(static_cast<T*>(m));
-}
-}  // namespace
-
 std::unique_ptr<engine::Component> VirScroll::Clone() const {
   auto s = std::make_unique<VirScroll>();
   s->itemRenderer = itemRenderer;
@@ -35,9 +27,9 @@ std::unique_ptr<engine::Component> VirScroll::Clone() const {
 }
 
 void VirScroll::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapOne(content, map);
-  RemapOne(viewport, map);
-  RemapOne(Item, map);
+  engine::RemapOrKeep(content, map);
+  engine::RemapOrKeep(viewport, map);
+  engine::RemapOrKeep(Item, map);
 }
 
 void VirScroll::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -6,13 +6,6 @@
 
 namespace brelm {
 
-namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
-}  // namespace
-
 std::unique_ptr<engine::Component> CollectItem::Clone() const {
   auto c = std::make_unique<CollectItem>();
   c->icon = icon;
@@ -25,9 +18,9 @@ std::unique_ptr<engine::Component> CollectItem::Clone() const {
 }
 
 void CollectItem::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapHandle(icon, map);
-  RemapHandle(num, map);
-  RemapHandle(ok, map);
+  engine::RemapHandle(icon, map);
+  engine::RemapHandle(num, map);
+  engine::RemapHandle(ok, map);
 }
 
 void CollectItem::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -6,13 +6,6 @@
 
 namespace brelm {
 
-namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
-}  // namespace
-
 std::unique_ptr<engine::Component> CollectTarget::Clone() const {
   auto c = std::make_unique<CollectTarget>();
   c->CollectItems = CollectItems;
@@ -22,8 +15,8 @@ std::unique_ptr<engine::Component> CollectTarget::Clone() const {
 
 void CollectTarget::RemapReferences(
     const std::function<engine::Object*(const engine::Object*)>& map) {
-  for (auto& i : CollectItems) RemapHandle(i, map);
-  RemapHandle(ClearTarget, map);
+  for (auto& i : CollectItems) engine::RemapHandle(i, map);
+  engine::RemapHandle(ClearTarget, map);
 }
 
 void CollectTarget::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -11,13 +11,6 @@
 
 namespace brelm {
 
-namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
-}  // namespace
-
 std::unique_ptr<engine::Component> GameFinish::Clone() const {
   auto c = std::make_unique<GameFinish>();
   c->MatchClearLizi = MatchClearLizi;
@@ -29,11 +22,11 @@ std::unique_ptr<engine::Component> GameFinish::Clone() const {
 }
 
 void GameFinish::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  for (auto& p : MatchClearLizi) RemapHandle(p, map);
-  RemapHandle(AddPos, map);
-  RemapHandle(ADIcon, map);
-  RemapHandle(NumDot, map);
-  RemapHandle(num, map);
+  for (auto& p : MatchClearLizi) engine::RemapHandle(p, map);
+  engine::RemapHandle(AddPos, map);
+  engine::RemapHandle(ADIcon, map);
+  engine::RemapHandle(NumDot, map);
+  engine::RemapHandle(num, map);
 }
 
 void GameFinish::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

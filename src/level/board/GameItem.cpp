@@ -22,12 +22,9 @@ namespace brelm {
 using engine::Tweens;
 
 namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
-// The bus copies its handlers on every dispatch: a name that fits a string's own storage and a
-// callable holding one pointer keep the copies of 300 tiles off the heap.
+// The bus copies its handlers when one of them changes the list mid-dispatch: a name that fits a
+// string's own storage and a callable holding one pointer keep such copies of 300 tiles off the
+// heap.
 EventConter::ListenerDelegate Listener(GameItem* item) {
   return EventConter::ListenerDelegate(item, "CheckUnlock",
                                        [item](const EventDataPtr& d) { item->CheckUnlockItem(d); });
@@ -46,12 +43,12 @@ std::unique_ptr<engine::Component> GameItem::Clone() const {
 }
 
 void GameItem::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapHandle(bg, map);
-  RemapHandle(Icon, map);
-  RemapHandle(mask, map);
-  RemapHandle(Button, map);
-  RemapHandle(SmearLizi, map);
-  RemapHandle(gameItemRollAnim, map);
+  engine::RemapHandle(bg, map);
+  engine::RemapHandle(Icon, map);
+  engine::RemapHandle(mask, map);
+  engine::RemapHandle(Button, map);
+  engine::RemapHandle(SmearLizi, map);
+  engine::RemapHandle(gameItemRollAnim, map);
 }
 
 void GameItem::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

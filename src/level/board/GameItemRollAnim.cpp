@@ -12,10 +12,6 @@ namespace brelm {
 using engine::Tweens;
 
 namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
 // Entries within this distance of the scroll position are in view.
 constexpr float kView = 1.5f;
 constexpr int kOwnEntry = 2;
@@ -30,8 +26,8 @@ std::unique_ptr<engine::Component> GameItemRollAnim::Clone() const {
 
 void GameItemRollAnim::RemapReferences(
     const std::function<engine::Object*(const engine::Object*)>& map) {
-  RemapHandle(Item, map);
-  RemapHandle(ContentRect, map);
+  engine::RemapHandle(Item, map);
+  engine::RemapHandle(ContentRect, map);
 }
 
 void GameItemRollAnim::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {

@@ -17,10 +17,6 @@ namespace brelm {
 using engine::Vec3;
 
 namespace {
-template <class T>
-void RemapHandle(engine::Handle<T>& h, const std::function<engine::Object*(const engine::Object*)>& map) {
-  if (T* t = h.Get()) h = engine::Handle<T>(static_cast<T*>(map(t)));
-}
 // A tile template that lacks the component still makes a tile.
 GameItem* TileOf(engine::GameObject* obj) {
   if (GameItem* t = obj->GetComponent<GameItem>()) return t;
@@ -39,7 +35,7 @@ std::unique_ptr<engine::Component> GameLayer::Clone() const {
 }
 
 void GameLayer::RemapReferences(const std::function<engine::Object*(const engine::Object*)>& map) {
-  for (auto& p : points) RemapHandle(p, map);
+  for (auto& p : points) engine::RemapHandle(p, map);
 }
 
 void GameLayer::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
