@@ -198,6 +198,8 @@ TEST_F(RaceClaims, AnErrorOrADroppedConnectionOnTheClaimPaysNothingAndClaimsNoth
   EXPECT_EQ(Coins(), coins);
   TrophyController::Instance().CloseUI();
   ASSERT_TRUE(RunUntil([&] { return Events().CupClaims(kUid) == 1; }));
+  // Counted is not answered: the answer may still be on its way on a busy machine.
+  ASSERT_TRUE(RunUntil([] { return !TrophyController::Instance().Claiming(); }));
   Advance(0.3);
   EXPECT_EQ(Coins(), coins + 1000);
 }
