@@ -87,6 +87,8 @@ TEST_F(TeamServerTest, LeaveOutcomes) {
   GameUserService::Instance().SetTeamId(999);  // the server knows no such membership
   UnionController::Instance().OtherLeaveUnion([&] { ++calls; });
   ASSERT_TRUE(RunUntil([&] { return backend_->CountOf("UserService.ExitTeam") == 1u; }));
+  // The refusal is in before the test looks: a late answer must not pass for no callback.
+  ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().PendingCount() == 0; }));
   Advance(0.5);
   EXPECT_EQ(calls, 1);  // refused: no callback
   EXPECT_EQ(GameUserService::Instance().TeamId(), 999);
