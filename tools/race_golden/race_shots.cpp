@@ -7,6 +7,7 @@
 #include "engine/platform/settings.h"
 #include "src/Script/UIScript/events/UIActFly.h"
 #include "src/Script/UIScript/events/UIBrelmPlant.h"
+#include "src/Script/UIScript/events/UIHomeActControl.h"
 #include "src/Script/UIScript/events/UITrophy.h"
 #include "src/Script/UIScript/home/UIHomepage.h"
 #include "src/data/backend/ZoltData.h"
@@ -40,6 +41,16 @@ bool HomeSettled() {
   if (UIMananger::Instance().GetPeekUIPanel() != "UIMainControl") return false;
   auto pages = FindObjectsOfType<UIHomepage>();
   return !pages.empty() && pages.front()->TapsOpen();
+}
+
+// The home's arrival chain has run to its end and the service owes the game no answer. Until
+// then a late answer (later in frames the busier the machine) would judge the arrival offers for
+// the player seeded afterwards and open one behind the event screen.
+bool HomeQuiet() {
+  for (UIHomeActControl* strip : FindObjectsOfType<UIHomeActControl>())
+    if (strip->Deciding()) return false;
+  ZoltData& data = ZoltData::Instance();
+  return data.PendingCount() == 0 && data.QueuedCount() == 0;
 }
 
 // Frames until the server's answer is in: a state the shot waits for, the real time only a bound.
@@ -128,6 +139,7 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     BootGame();
     if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
     if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
+    if (!FramesUntil(HomeQuiet)) return false;
     testing::SeedEventPlayer(30);
     // No unlimited energy and a full bar: the HUD shows no countdown, whatever the wait for the
     // service cost in frames.

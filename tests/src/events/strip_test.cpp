@@ -109,6 +109,26 @@ TEST_F(Strip, DecidesInOrderAndTheArrivalChainRunsAfterTheLastScheduledButton) {
   EXPECT_EQ(ends, 2);
 }
 
+TEST_F(Strip, StaysDecidingWhileAChainWaitsForTheServer) {
+  backend_->SetSchedule(Json::array({Entry(1, 3600), Entry(2, 3600), Entry(5, 3600)}));
+  Connect();
+  SetLv(30);
+  auto* root = engine::GameObject::Create("Home");
+  root->SetActive(false);
+  auto* strip = root->AddComponent<UIHomeActControl>();
+  root->SetActive(true);  // the enable's own chain
+  EXPECT_TRUE(strip->Deciding()) << "the schedule's answer is still to come";
+  // What the strip says at each chain's end, the arrival chain's moment.
+  std::vector<bool> at_end;
+  strip->ChainDone = [&] { at_end.push_back(strip->Deciding()); };
+  strip->RefreshBtn();
+  ASSERT_TRUE(RunUntil([&] { return at_end.size() == 2; }));
+  EXPECT_EQ(at_end, (std::vector<bool>{true, false})) << "deciding until the last chain's end";
+  Run(0.5);
+  EXPECT_EQ(at_end.size(), 2u);
+  EXPECT_FALSE(strip->Deciding());
+}
+
 class ScheduleWidget : public Strip {
  protected:
   TropyhTimeShow* Make(engine::Text** text) {

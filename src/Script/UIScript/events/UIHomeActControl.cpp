@@ -99,6 +99,7 @@ void UIHomeActControl::HideWithoutTables() {
 // the buttons of a hidden page are still set, and the arrival chain then finds no main screen.
 void UIHomeActControl::ChainBadge() {
   engine::Handle<UIHomeActControl> self(this);
+  ++chains_open_;
   auto& act = HomeActController::Instance();
   act.JudgeBadge([self](bool b) {
     UIHomeActControl* s = self.Get();
@@ -120,6 +121,7 @@ void UIHomeActControl::ChainBadge() {
             UIHomeActControl* s = self.Get();
             if (!s) return;
             Show(s->PlantBtn, p);
+            --s->chains_open_;
             if (s->ChainDone) s->ChainDone();
           });
         });

@@ -40,6 +40,8 @@ class UIHomeActControl : public engine::Component, public engine::TemplateFields
 
   // Decides every button; the scheduled chain may finish later.
   void RefreshBtn();
+  // A scheduled chain still waits for an answer (its end, and the arrival chain, still to come).
+  bool Deciding() const { return chains_open_ > 0; }
   // The remove-ads rule: not bought, and far enough for interstitials.
   static bool ShowNoAd(bool noAd, int lv);
 
@@ -51,6 +53,7 @@ class UIHomeActControl : public engine::Component, public engine::TemplateFields
   void ChainBadge();
   void HideWithoutTables();
   bool subscribed_ = false;
+  int chains_open_ = 0;
 };
 
 }  // namespace brelm
