@@ -211,6 +211,12 @@ class SdlRenderer : public Renderer {
 
   void DoClear(ColorF canvas, ColorF bars) override {
     SDL_Renderer* r = sdl();
+    // A whole frame needs no scratch; one deeper than half the output (a loading screen's
+    // progress line near the bottom) is let go rather than kept through the next screen's build.
+    if (scratch_ && scratch_h_ * 2 > Mapping().output_h) {
+      SDL_DestroyTexture(scratch_);
+      scratch_ = nullptr;
+    }
     SDL_RenderSetClipRect(r, nullptr);
     const CanvasMapping& m = Mapping();
     const int x0 = int(std::lround(m.offset_x));
