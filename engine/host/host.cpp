@@ -10,6 +10,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/frame_work.h"
 #include "engine/loop/loop.h"
+#include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/storage.h"
@@ -199,6 +200,8 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
     std::cerr << "brelm-match: no display found (DISPLAY is not set); run with --headless\n";
     return 3;
   }
+  // Before the first big picture: freed pictures then go back to the system at once.
+  TuneHeapForStartUp();
   Settings::Get().LoadDefaults(o.settings);
   if (!o.dataDir.empty()) App::SetDataDir(o.dataDir);
   App::InitFromSettings();

@@ -1,12 +1,16 @@
 #pragma once
-// How the process heap gives memory back. glibc raises its mmap and trim thresholds each time a
-// large block is freed, after which freed pictures stay resident for the rest of the run; fixed
-// thresholds hand large blocks back to the system when they are freed.
+// How the process heap gives memory back. Left to itself glibc raises its mmap and trim
+// thresholds each time a large block is freed; start-up's pictures, decoded on worker threads
+// (each with a heap of its own) and freed on the main one, then stay resident as free heap (a
+// third of the start-up peak). Fixed thresholds decide instead.
 
 namespace brelm::engine {
 
-// Fixes the thresholds; call once start-up is over (the loading screen closed): start-up frees
-// and takes again many large blocks, which the moving thresholds keep cheap to reuse.
+// Before anything is loaded (the host calls it): every large block gets a mapping of its own and
+// goes back to the system the moment it is freed.
+void TuneHeapForStartUp();
+// Once start-up is over (the loading screen closed): large blocks come from the heap and are
+// reused frame after frame; ReleaseFreeHeap hands them back.
 void TuneHeap();
 // Returns free heap pages to the system (after a screen and its pictures went away).
 void ReleaseFreeHeap();

@@ -19,7 +19,19 @@ void EnsureImageInit() {
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
 
+// Straight RGBA from a decoded surface. Direct-colour pictures without a colour key convert
+// straight into the bitmap: a big picture then never exists three times at once (decoded,
+// converted, copied). Palettes and colour keys take SDL's surface conversion, which honours them.
 Bitmap FromSurface(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (!SDL_ISPIXELFORMAT_INDEXED(f->format) && !SDL_HasColorKey(surface)) {
+    Bitmap out(surface->w, surface->h);
+    SDL_LockSurface(surface);
+    const int rc = SDL_ConvertPixels(surface->w, surface->h, f->format, surface->pixels, surface->pitch,
+                                     SDL_PIXELFORMAT_RGBA32, out.pixels.data(), surface->w * 4);
+    SDL_UnlockSurface(surface);
+    if (rc == 0) return out;
+  }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) return {};
   Bitmap out(rgba->w, rgba->h);

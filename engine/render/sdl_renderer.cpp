@@ -53,6 +53,17 @@ Bitmap HalfSize(const Bitmap& src) {
 }
 
 void Refill(SDL_Texture* t, const Bitmap& bitmap, std::vector<uint8_t>& buffer) {
+  // A streaming texture takes the converted pixels in place: no second copy of a big picture.
+  int access = 0;
+  void* data = nullptr;
+  int pitch = 0;
+  if (SDL_QueryTexture(t, nullptr, &access, nullptr, nullptr) == 0 &&
+      access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, nullptr, &data, &pitch) == 0) {
+    SDL_ConvertPixels(bitmap.width, bitmap.height, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
+                      bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888, data, pitch);
+    SDL_UnlockTexture(t);
+    return;
+  }
   buffer.resize(bitmap.pixels.size());
   SDL_ConvertPixels(bitmap.width, bitmap.height, SDL_PIXELFORMAT_RGBA32, bitmap.pixels.data(),
                     bitmap.width * 4, SDL_PIXELFORMAT_ARGB8888, buffer.data(), bitmap.width * 4);
@@ -200,6 +211,12 @@ class SdlRenderer : public Renderer {
 
   void DoClear(ColorF canvas, ColorF bars) override {
     SDL_Renderer* r = sdl();
+    // A whole frame needs no scratch; one deeper than half the output (a loading screen's
+    // progress line near the bottom) is let go rather than kept through the next screen's build.
+    if (scratch_ && scratch_h_ * 2 > Mapping().output_h) {
+      SDL_DestroyTexture(scratch_);
+      scratch_ = nullptr;
+    }
     SDL_RenderSetClipRect(r, nullptr);
     const CanvasMapping& m = Mapping();
     const int x0 = int(std::lround(m.offset_x));

@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/heap.h"
 #include "engine/platform/platform.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace brelm::engine {
 namespace {
@@ -84,6 +89,34 @@ TEST(App, OpenUrlIsRecordedWithoutLaunching) {
   App::OpenURL("https://example.invalid/a b;rm -rf");
   EXPECT_EQ(App::LastOpenedUrl(), "https://example.invalid/a b;rm -rf");
 }
+
+#if defined(__GLIBC__)
+void* volatile g_block = nullptr;
+
+// Whether a block of `bytes` gets a mapping of its own, given back when it is freed.
+bool Mapped(size_t bytes) {
+  const size_t before = mallinfo2().hblkhd;
+  g_block = std::malloc(bytes);
+  static_cast<char*>(g_block)[0] = 1;
+  const bool mapped = mallinfo2().hblkhd >= before + bytes;
+  std::free(g_block);
+  EXPECT_EQ(mallinfo2().hblkhd, before) << bytes << " bytes";
+  return mapped;
+}
+
+// Start-up maps every big picture apart, so one freed leaves at once; afterwards big blocks come
+// from the heap for the next frame to reuse. (glibc turns down some values without a word.)
+TEST(Heap, StartUpMapsBigBlocksAndLaterFramesReuseTheHeap) {
+  TuneHeapForStartUp();
+  EXPECT_TRUE(Mapped(200 << 10));
+  EXPECT_TRUE(Mapped(8 << 20));
+  TuneHeap();
+  EXPECT_FALSE(Mapped(200 << 10));
+  EXPECT_FALSE(Mapped(8 << 20));
+  EXPECT_TRUE(Mapped(40 << 20));
+  ReleaseFreeHeap();
+}
+#endif
 
 }  // namespace
 }  // namespace brelm::engine

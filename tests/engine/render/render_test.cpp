@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -159,6 +160,70 @@ TEST(Textures, CorruptImagesLogOneLineAndGiveNull) {
     ScopedLogCapture log;
     EXPECT_EQ(r->LoadTextureFile(kFixtures / "no-such.png"), nullptr);
     EXPECT_EQ(log.Count("no-such.png", LogLevel::Error), 1u);
+  }
+}
+
+// Every PNG colour type decodes to the same straight RGBA, whichever way the decoder converts
+// it: palettes and colour keys included (a colour key turns into clear pixels).
+TEST(Textures, EveryPngColourTypeDecodesToStraightRgba) {
+  using Px = std::array<int, 4>;
+  const Px red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, dark{10, 20, 30, 255},
+      brown{200, 100, 50, 255}, white{255, 255, 255, 255};
+  struct Case {
+    const char* file;
+    std::array<Px, 6> pixels;  // rows top to bottom
+  } cases[] = {
+      {"rgb.png", {red, green, blue, dark, brown, white}},
+      {"rgb16.png", {red, green, blue, dark, brown, white}},
+      {"rgb_key.png", {red, Px{0, 255, 0, 0}, blue, dark, brown, white}},
+      {"rgba.png", {red, Px{0, 255, 0, 128}, Px{0, 0, 255, 0}, Px{10, 20, 30, 64}, Px{200, 100, 50, 200}, white}},
+      {"grey.png",
+       {Px{0, 0, 0, 255}, Px{50, 50, 50, 255}, Px{100, 100, 100, 255}, Px{150, 150, 150, 255},
+        Px{200, 200, 200, 255}, white}},
+      {"grey_alpha.png",
+       {Px{0, 0, 0, 255}, Px{50, 50, 50, 128}, Px{100, 100, 100, 0}, Px{150, 150, 150, 64},
+        Px{200, 200, 200, 200}, white}},
+      {"palette.png", {red, green, blue, dark, red, green}},
+      {"palette_alpha.png", {red, Px{0, 255, 0, 128}, Px{0, 0, 255, 0}, dark, red, Px{0, 255, 0, 128}}},
+  };
+  for (const Case& c : cases) {
+    const Bitmap bm = LoadImageFile(kFixtures / "kinds" / c.file);
+    ASSERT_EQ(bm.width, 3) << c.file;
+    ASSERT_EQ(bm.height, 2) << c.file;
+    for (int i = 0; i < 6; ++i) {
+      const uint8_t* p = bm.at(i % 3, i / 3);
+      EXPECT_EQ((Px{p[0], p[1], p[2], p[3]}), c.pixels[size_t(i)]) << c.file << " pixel " << i;
+    }
+  }
+}
+
+// A texture holds its picture exactly, however the back-end fills it: drawn texel for pixel
+// without blending onto black, every colour comes back.
+TEST(Textures, UploadKeepsEveryTexel) {
+  auto r = CreateRenderer(RendererKind::Software, 32, 64);
+  ASSERT_TRUE(r);
+  Bitmap bm(32, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 32; ++x) {
+      uint8_t* p = bm.at(x, y);
+      p[0] = uint8_t(x * 8), p[1] = uint8_t(y * 4), p[2] = uint8_t((x * 7 + y * 13) & 255), p[3] = 255;
+    }
+  TexturePtr t = r->CreateTexture(bm);
+  ASSERT_TRUE(t);
+  for (int pass = 0; pass < 2; ++pass) {
+    const float h = r->DesignSize().y;
+    r->BeginFrame(kBlack);
+    r->DrawImage(t, {0, 0, 1080, h});
+    r->EndFrame();
+    const Bitmap out = r->ReadPixels();
+    ASSERT_EQ(out.width, 32);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 32; ++x)
+        ASSERT_EQ(At(out, x, y), At(bm, x, y)) << "pass " << pass << " at " << x << "," << y;
+    // Refilled in place at the same size (a label's new text).
+    for (uint8_t& v : bm.pixels) v = uint8_t(255 - v);
+    for (size_t i = 3; i < bm.pixels.size(); i += 4) bm.pixels[i] = 255;
+    ASSERT_TRUE(t->Update(bm));
   }
 }
 

@@ -1004,7 +1004,8 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
 
 // Region frames keep only what they need: of a stretched background under a small pulse, the
 // part around the pulse; of the scratch picture, the rows down to what the frame draws. A pulse
-// far down then deepens the scratch, and both give a whole frame's pixels.
+// far down then deepens the scratch, which a whole frame lets go, and all give a whole frame's
+// pixels.
 TEST_F(UiTest, RegionFramesKeepOnlyThePartsTheyNeed) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
@@ -1041,7 +1042,14 @@ TEST_F(UiTest, RegionFramesKeepOnlyThePartsTheyNeed) {
   tile->transform()->anchoredPosition = {500, 200};
   ASSERT_TRUE(ui->Draw());
   pulse("near the bottom");
+  tile->transform()->localScale = {1.01f, 1.01f, 1};
+  const uint64_t regions = ui->regionFrames();
+  ASSERT_TRUE(ui->Draw());
+  ASSERT_GT(ui->regionFrames(), regions);
   EXPECT_GT(renderer->RegionScratchBytes(), whole / 2);
+  // A whole frame lets a scratch that deep go (the pulses above made it again each time).
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(renderer->RegionScratchBytes(), 0);
 }
 
 size_t Differ(const Bitmap& a, const Bitmap& b) {
