@@ -167,7 +167,13 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<kTl
   }
 
   void Close(int code, std::string reason) override {
-    if (!open_ || closing_) return;
+    if (ended_ || closing_) return;
+    // The client may see the handshake's answer before the accept's completion marks this
+    // connection open: a close asked for in between comes right after the opening.
+    if (!open_) {
+      close_on_open_.emplace(code, std::move(reason));
+      return;
+    }
     closing_ = true;
     close_reason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
     Pump();
@@ -221,6 +227,11 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<kTl
     auto hooks = core_.Hooks();
     if (hooks.onConnect) hooks.onConnect(id_, target);
     Read();
+    if (close_on_open_) {
+      auto [code, reason] = std::move(*close_on_open_);
+      close_on_open_.reset();
+      Close(code, std::move(reason));
+    }
   }
 
   void Read() {
@@ -307,6 +318,7 @@ class Conn final : public ConnBase, public std::enable_shared_from_this<Conn<kTl
   http::response<http::string_body> response_;
   std::deque<Frame> queue_;
   websocket::close_reason close_reason_;
+  std::optional<std::pair<int, std::string>> close_on_open_;
   bool open_ = false;
   bool ended_ = false;
   bool writing_ = false;
