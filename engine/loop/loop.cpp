@@ -81,6 +81,7 @@ struct Loop::Impl {
   std::mutex wake_mutex;  // guards idle_wake against PostToMainThread on another thread
   std::condition_variable woken;  // the default waiter's
   bool after_idle = false;  // the coming frame follows an idle wait
+  std::function<bool()> loading_phase;
   uint64_t idle_waits = 0;
 
   // Routines, in start order
@@ -706,11 +707,30 @@ void Loop::Run(const std::function<bool()>& should_stop) {
       }
       im.after_idle = true;
       next = im.clock->Now();
+    } else if (LoadingWorkWaits()) {
+      next = now;  // the cadence goes on from this frame
     } else {
       im.clock->SleepUntil(next);
     }
     Frame();
   }
+}
+
+bool Loop::LoadingWorkWaits() {
+  auto& im = *impl_;
+  if (!im.loading_phase) return false;
+  bool loading = false;
+  Guard("loading phase", [&] { loading = im.loading_phase(); });
+  if (!loading) return false;
+  {
+    std::lock_guard lock(im.post_mutex);
+    if (!im.posted.empty()) return true;
+  }
+  return World::Get().HasPendingWork();
+}
+
+void Loop::SetLoadingPhase(std::function<bool()> loading) {
+  impl_->loading_phase = std::move(loading);
 }
 
 double Loop::IdleSeconds() { return IdleSecondsWhy(nullptr); }
@@ -859,6 +879,7 @@ void Loop::Reset() {
   im.delayed.clear();
   im.probes.clear();
   im.after_idle = false;
+  im.loading_phase = nullptr;
   im.idle_waits = 0;
   {
     std::lock_guard lock(im.wake_mutex);
