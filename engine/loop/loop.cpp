@@ -710,23 +710,50 @@ void Loop::Run(const std::function<bool()>& should_stop) {
     } else if (LoadingWorkWaits()) {
       next = now;  // the cadence goes on from this frame
     } else {
+      // While loading, a timed step (the loading screen's watch) that comes due before the
+      // beat gets its frame then; the beat goes on from it.
+      if (const double due = LoadingTimedDue(); due >= 0 && im.last_now + due < next)
+        next = std::max(now, im.last_now + due);
       im.clock->SleepUntil(next);
     }
     Frame();
   }
 }
 
-bool Loop::LoadingWorkWaits() {
+bool Loop::InLoadingPhase() {
   auto& im = *impl_;
   if (!im.loading_phase) return false;
   bool loading = false;
   Guard("loading phase", [&] { loading = im.loading_phase(); });
-  if (!loading) return false;
+  return loading;
+}
+
+bool Loop::LoadingWorkWaits() {
+  auto& im = *impl_;
+  if (!InLoadingPhase()) return false;
   {
     std::lock_guard lock(im.post_mutex);
     if (!im.posted.empty()) return true;
   }
   return World::Get().HasPendingWork();
+}
+
+double Loop::LoadingTimedDue() {
+  auto& im = *impl_;
+  if (im.time_scale <= 0 || !InLoadingPhase()) return -1;
+  double best = -1;
+  auto take = [&](double seconds) {
+    seconds = std::max(0.0, seconds);
+    if (best < 0 || seconds < best) best = seconds;
+  };
+  for (auto& [id, st] : im.routines) {
+    const auto& pr = st.handle.promise();
+    if (pr.wait == WaitKind::Seconds) take((pr.until - im.time) / im.time_scale);
+    if (pr.wait == WaitKind::Realtime) take(pr.until - (im.last_now - im.start));
+  }
+  for (auto& d : im.delayed)
+    if (!d->cancelled) take((d->due - im.time) / im.time_scale);
+  return best;
 }
 
 void Loop::SetLoadingPhase(std::function<bool()> loading) {

@@ -279,5 +279,34 @@ TEST_F(LoopTest, LoadingWorkThatWaitsStartsItsFrameWithoutTheCapsPause) {
   Loop::Get().SetClock(clock);
 }
 
+TEST_F(LoopTest, WhileLoadingATimedRoutineGetsItsFrameWhenDueNotAtTheBeat) {
+  for (bool loading : {true, false}) {
+    SCOPED_TRACE(loading ? "loading" : "not loading");
+    World::Get().Reset();
+    Loop& loop = Loop::Get();
+    loop.Reset();
+    auto counting = std::make_shared<SleepCountingClock>();
+    loop.SetClock(counting);
+    loop.AddBusyProbe("always", [] { return true; });  // frames at the cap, as tweens ask
+    if (loading) loop.SetLoadingPhase([] { return true; });
+    auto* watch = GameObject::Create("Watch")->AddComponent<Recorder>();
+    int resumed = 0;
+    StartCoroutine(watch, [](int* n) -> Routine {
+      while (true) {
+        co_await WaitForSeconds{0.004};
+        ++*n;
+      }
+    }(&resumed));
+    const double t0 = counting->Now();
+    loop.Run([&] { return resumed >= 3; });
+    const double took = counting->Now() - t0;
+    if (loading)
+      EXPECT_NEAR(took, 3 * 0.004, 1e-6);
+    else
+      EXPECT_GE(took, 3.0 / 60 - 1e-6);
+  }
+  Loop::Get().SetClock(clock);
+}
+
 }  // namespace
 }  // namespace brelm::engine
