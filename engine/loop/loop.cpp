@@ -81,6 +81,7 @@ struct Loop::Impl {
   std::mutex wake_mutex;  // guards idle_wake against PostToMainThread on another thread
   std::condition_variable woken;  // the default waiter's
   bool after_idle = false;  // the coming frame follows an idle wait
+  std::function<bool()> loading_phase;
   uint64_t idle_waits = 0;
 
   // Routines, in start order
@@ -706,11 +707,57 @@ void Loop::Run(const std::function<bool()>& should_stop) {
       }
       im.after_idle = true;
       next = im.clock->Now();
+    } else if (LoadingWorkWaits()) {
+      next = now;  // the cadence goes on from this frame
     } else {
+      // While loading, a timed step (the loading screen's watch) that comes due before the
+      // beat gets its frame then; the beat goes on from it.
+      if (const double due = LoadingTimedDue(); due >= 0 && im.last_now + due < next)
+        next = std::max(now, im.last_now + due);
       im.clock->SleepUntil(next);
     }
     Frame();
   }
+}
+
+bool Loop::InLoadingPhase() {
+  auto& im = *impl_;
+  if (!im.loading_phase) return false;
+  bool loading = false;
+  Guard("loading phase", [&] { loading = im.loading_phase(); });
+  return loading;
+}
+
+bool Loop::LoadingWorkWaits() {
+  auto& im = *impl_;
+  if (!InLoadingPhase()) return false;
+  {
+    std::lock_guard lock(im.post_mutex);
+    if (!im.posted.empty()) return true;
+  }
+  return World::Get().HasPendingWork();
+}
+
+double Loop::LoadingTimedDue() {
+  auto& im = *impl_;
+  if (im.time_scale <= 0 || !InLoadingPhase()) return -1;
+  double best = -1;
+  auto take = [&](double seconds) {
+    seconds = std::max(0.0, seconds);
+    if (best < 0 || seconds < best) best = seconds;
+  };
+  for (auto& [id, st] : im.routines) {
+    const auto& pr = st.handle.promise();
+    if (pr.wait == WaitKind::Seconds) take((pr.until - im.time) / im.time_scale);
+    if (pr.wait == WaitKind::Realtime) take(pr.until - (im.last_now - im.start));
+  }
+  for (auto& d : im.delayed)
+    if (!d->cancelled) take((d->due - im.time) / im.time_scale);
+  return best;
+}
+
+void Loop::SetLoadingPhase(std::function<bool()> loading) {
+  impl_->loading_phase = std::move(loading);
 }
 
 double Loop::IdleSeconds() { return IdleSecondsWhy(nullptr); }
@@ -859,6 +906,7 @@ void Loop::Reset() {
   im.delayed.clear();
   im.probes.clear();
   im.after_idle = false;
+  im.loading_phase = nullptr;
   im.idle_waits = 0;
   {
     std::lock_guard lock(im.wake_mutex);

@@ -184,6 +184,12 @@ class Loop {
   // window's events); `wake()` is called from any thread by PostToMainThread to end a wait.
   // By default a virtual clock jumps to the deadline and a real one sleeps, woken by posts.
   void SetIdleWaiter(std::function<void(double seconds)> wait, std::function<void()> wake);
+  // While `loading` answers true (the game's start-up), Run starts a frame whose work already
+  // waits (posted work such as a finished load, a pending start or scene load) at once instead
+  // of at the cap's next beat: a chain of one-frame loading steps is not stretched to 60 a
+  // second. A timed routine or delayed call due before the next beat gets its frame when it
+  // comes due. Frames that only animate keep the cap; Advance and RunFrames ignore it.
+  void SetLoadingPhase(std::function<bool()> loading);
   // A probe answers true while it needs every frame (tweens running, a frame just drawn).
   // `detail`, when given, says what keeps it busy for IdleReason ("tweens of 'Timer'").
   uint64_t AddBusyProbe(std::string name, std::function<bool()> busy,
@@ -209,6 +215,11 @@ class Loop {
 
  private:
   double IdleSecondsWhy(std::string* why);
+  bool InLoadingPhase();
+  bool LoadingWorkWaits();
+  // Real seconds from the last frame until the nearest timed routine or delayed call while
+  // loading; -1 when not loading or nothing is timed.
+  double LoadingTimedDue();
   Loop();
   std::unique_ptr<Impl> impl_;
   bool quit_ = false;

@@ -16,6 +16,11 @@ class LoadController : public BaseController<LoadController> {
   // True from construction until the switch to "GameMain" starts; never true again.
   bool IS_LOADING = true;
 
+  // The loading screen has gone (at the switch, or torn down early); set once, never cleared.
+  // Until then the real-clock loop starts a frame whose loading work waits at once.
+  bool ScreenClosed() const { return screen_closed_; }
+  void CloseScreen() { screen_closed_ = true; }
+
   float LoadProgress() const { return load_progress_; }
   const std::string& LoadDescription() const { return load_description_; }
   void SetLoadDescription(std::string_view text) { load_description_ = std::string(text); }
@@ -41,6 +46,7 @@ class LoadController : public BaseController<LoadController> {
   void SendOnce(std::string_view onceKey, std::string_view event);
 
   float load_progress_ = 0;
+  bool screen_closed_ = false;
   std::string load_description_ = "加载中";
 };
 

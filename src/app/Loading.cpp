@@ -133,6 +133,7 @@ void Loading::Start() {
 
 void Loading::OnDestroy() {
   StopWatchingFailures();
+  LoadController::Instance().CloseScreen();
   // The switch to the main scene takes this screen away: the home screen beneath now takes taps.
   if (!LoadController::Instance().IS_LOADING)
     Log::Info("loading: screen closed, home screen interactive");

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "engine/loop/loop.h"
 #include "engine/ui/ui_assets.h"
 #include "src/app/CrashReportInit.h"
 #include "src/app/GameStart.h"
@@ -90,6 +91,9 @@ void BootGame() {
   // The splash is a small picture the start scene reads at once; the loading screen's full
   // picture decodes meanwhile on a worker thread.
   engine::PrefetchSprite(kLoadingBackdrop);
+  // Start-up's steps of one frame each (a finished load, the next scene) follow one another at
+  // once rather than at 60 a second, until the loading screen closes on the home screen.
+  engine::Loop::Get().SetLoadingPhase([] { return !LoadController::Instance().ScreenClosed(); });
   engine::World::Get().LoadSceneAsync(kStartScene);
 }
 

@@ -235,5 +235,78 @@ TEST_F(LoopTest, RealClockCapsTheFrameRate) {
   EXPECT_TRUE(loop.IsVirtual());
 }
 
+// A real (not virtual) clock that counts the loop's sleeps and passes its time at once.
+class SleepCountingClock : public Clock {
+ public:
+  double Now() override { return now_; }
+  void SleepUntil(double deadline) override {
+    ++sleeps;
+    if (deadline > now_) now_ = deadline;
+  }
+  int sleeps = 0;
+
+ private:
+  double now_ = 100;
+};
+
+TEST_F(LoopTest, LoadingWorkThatWaitsStartsItsFrameWithoutTheCapsPause) {
+  struct Case {
+    const char* name;
+    bool phase;       // a loading phase is set and answers true
+    bool post;        // each frame posts work for the next one, as a finished load does
+    int sleeps;       // the cap's pauses before the four frames
+  };
+  for (const Case& c : {Case{"loading work waits", true, true, 0},
+                        Case{"loading, nothing waits", true, false, 4},
+                        Case{"not loading", false, true, 4}}) {
+    SCOPED_TRACE(c.name);
+    Loop& loop = Loop::Get();
+    loop.Reset();
+    auto counting = std::make_shared<SleepCountingClock>();
+    loop.SetClock(counting);
+    loop.AddBusyProbe("always", [] { return true; });  // no idle waits
+    if (c.phase) loop.SetLoadingPhase([] { return true; });
+    auto post = [&] {
+      if (c.post) PostToMainThread([] {});
+    };
+    post();
+    loop.AddFrameHook("loads", post);
+    int frames = 0;
+    loop.Run([&] { return ++frames > 4; });
+    EXPECT_EQ(Time::frameCount(), 4u);
+    EXPECT_EQ(counting->sleeps, c.sleeps);
+  }
+  Loop::Get().SetClock(clock);
+}
+
+TEST_F(LoopTest, WhileLoadingATimedRoutineGetsItsFrameWhenDueNotAtTheBeat) {
+  for (bool loading : {true, false}) {
+    SCOPED_TRACE(loading ? "loading" : "not loading");
+    World::Get().Reset();
+    Loop& loop = Loop::Get();
+    loop.Reset();
+    auto counting = std::make_shared<SleepCountingClock>();
+    loop.SetClock(counting);
+    loop.AddBusyProbe("always", [] { return true; });  // frames at the cap, as tweens ask
+    if (loading) loop.SetLoadingPhase([] { return true; });
+    auto* watch = GameObject::Create("Watch")->AddComponent<Recorder>();
+    int resumed = 0;
+    StartCoroutine(watch, [](int* n) -> Routine {
+      while (true) {
+        co_await WaitForSeconds{0.004};
+        ++*n;
+      }
+    }(&resumed));
+    const double t0 = counting->Now();
+    loop.Run([&] { return resumed >= 3; });
+    const double took = counting->Now() - t0;
+    if (loading)
+      EXPECT_NEAR(took, 3 * 0.004, 1e-6);
+    else
+      EXPECT_GE(took, 3.0 / 60 - 1e-6);
+  }
+  Loop::Get().SetClock(clock);
+}
+
 }  // namespace
 }  // namespace brelm::engine
