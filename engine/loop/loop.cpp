@@ -22,6 +22,7 @@ constexpr double kVirtualFrame = 1.0 / 60.0;  // Advance and RunFrames step in f
 constexpr int kMaxFixedStepsPerFrame = 5;     // a slow frame must not snowball into more work
 constexpr double kMaxDeltaTime = 1.0 / 3.0;   // a stall counts as at most this much game time
 constexpr double kEpsilon = 1e-9;             // sums of 1/60 must still reach 0.1 exactly
+constexpr double kWakeTopUpSeconds = 0.003;   // an idle wait that ended this early is slept out
 
 struct Hook {
   uint64_t token;
@@ -321,6 +322,11 @@ struct Loop::Impl {
       Guard("Invoke", d->fn);
     }
     std::erase_if(delayed, [](auto& d) { return d->cancelled; });
+  }
+
+  bool HasPosted() {
+    std::lock_guard lock(post_mutex);
+    return !posted.empty();
   }
 
   void DrainPosted() {
@@ -703,6 +709,11 @@ void Loop::Run(const std::function<bool()>& should_stop) {
           im.woken.wait_for(lock, std::chrono::duration<double>(wait),
                             [&] { return !im.posted.empty(); });
         }
+        // A waiter counting whole milliseconds may return a little before the deadline: the
+        // frame would find nothing due and a second one would follow a frame later. The rest
+        // is slept out here; input that ended the wait is at most that much later.
+        const double left = now + wait - im.clock->Now();
+        if (left > 0 && left < kWakeTopUpSeconds && !im.HasPosted()) im.clock->SleepUntil(now + wait);
       }
       im.after_idle = true;
       next = im.clock->Now();

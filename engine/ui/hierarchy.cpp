@@ -66,6 +66,14 @@ const std::vector<GameObject*>& BatchCandidates() {
 
 void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
   if (!o->activeSelf()) return;
+  // After an idle wait the tree is cold in the caches and the walk chases one pointer after
+  // another: asking for every child up front lets their loads overlap with this object's visit.
+  for (GameObject* child : o->children()) {
+    const char* at = reinterpret_cast<const char*>(child);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+  }
   int own = 0;
   if (o != batch_root && StartsBatch(o, own)) return;  // drawn with its own batch
   if (!v.Enter(o)) return;

@@ -2,6 +2,7 @@
 // instead of running frames, and what needs every frame keeps it running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/frame_work.h"
@@ -76,6 +77,34 @@ TEST_F(IdleTest, TimedWorkIsWaitedForAndComesDueOnTime) {
   EXPECT_LT(sleeper->woke, 2.0 + 1.0 / 60);
   // The fixed clock kept up with game time through the waits.
   EXPECT_NEAR(sleeper->fixed_seen, sleeper->woke, Time::kFixedDeltaTime + 1e-9);
+}
+
+// A waiter counting whole milliseconds may hand back a little before the deadline; the loop
+// sleeps out the rest, so each deadline costs one frame rather than an empty one and a second.
+TEST_F(IdleTest, AWaitEndingJustShortOfItsDeadlineStillServesIt) {
+  Loop& loop = Loop::Get();
+  auto* clock = dynamic_cast<VirtualClock*>(&loop.clock());
+  ASSERT_NE(clock, nullptr);
+  for (double early : {0.0008, 0.01}) {
+    SCOPED_TRACE(early);
+    loop.SetIdleWaiter([clock, early](double s) { clock->Set(clock->Now() + std::max(0.0, s - early)); },
+                       [] {});
+    auto* owner = GameObject::Create("Poll")->AddComponent<Still>();
+    loop.RunFrames(2);  // its empty hooks, the fixed one too, have been found out
+    int polls = 0;
+    StartCoroutine(owner, [](int* n) -> Routine {
+      for (;;) {
+        co_await WaitForSeconds{0.5};
+        ++*n;
+      }
+    }(&polls));
+    const uint64_t before = Time::frameCount();
+    loop.Run([&] { return polls >= 4 || Time::frameCount() > before + 100; });
+    EXPECT_EQ(polls, 4);
+    // 10 ms short is a real early wake-up (input would do the same): a frame finds nothing due.
+    EXPECT_EQ(Time::frameCount() - before, early < 0.003 ? 4u : 8u);
+    DestroyImmediate(owner->gameObject());
+  }
 }
 
 TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
