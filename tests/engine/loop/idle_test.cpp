@@ -107,6 +107,36 @@ TEST_F(IdleTest, AWaitEndingJustShortOfItsDeadlineStillServesIt) {
   }
 }
 
+// On the real clock deadlines just after the nearest share its wake-up; the virtual clock keeps
+// every deadline where it is.
+TEST_F(IdleTest, DeadlinesMomentsApartShareAWakeUpOnTheRealClockOnly) {
+  Loop& loop = Loop::Get();
+  struct Case {
+    bool real;
+    double first, second;
+    double wait;
+  } cases[] = {
+      {true, 1.0, 1.005, 1.005},
+      {true, 1.0, 1.02, 1.0},  // a frame apart: two wake-ups
+      {true, 1.005, 1.0, 1.005},  // either order
+      {false, 1.0, 1.005, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.real << " " << c.first << " " << c.second);
+    if (c.real)
+      loop.SetClock(std::make_shared<RealClock>());
+    else
+      loop.SetClock(std::make_shared<VirtualClock>());
+    auto* owner = GameObject::Create("Timers")->AddComponent<Still>();
+    loop.RunFrames(2);
+    for (double s : {c.first, c.second})
+      StartCoroutine(owner, [](double wait) -> Routine { co_await WaitForSeconds{wait}; }(s));
+    // Game time stands still between frames, so the answer does not depend on the machine.
+    EXPECT_NEAR(loop.IdleSeconds(), c.wait, 1e-9);
+    DestroyImmediate(owner->gameObject());
+  }
+}
+
 TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
   Loop& loop = Loop::Get();
   loop.RunFrames(1);
