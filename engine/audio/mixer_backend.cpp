@@ -264,6 +264,10 @@ class MixerBackend final : public Backend {
       const int16_t* src = s.data() + m.at;
       if (volume == MIX_MAX_VOLUME && step == out_ch) {
         std::memcpy(out, src, run * out_ch * sizeof(int16_t));
+      } else if (volume > 0 && step == 1 && out_ch == 2) {
+        // The usual tune: one channel kept, spread to both. Its own loop, so the compiler can
+        // vectorise it: this runs on every wake-up of the mixing thread.
+        Spread(out, src, run, volume);
       } else if (volume > 0) {
         for (size_t f = 0; f < run; ++f)
           for (size_t c = 0; c < out_ch; ++c)
@@ -275,6 +279,19 @@ class MixerBackend final : public Backend {
       m.at += run * step;
     }
     if (!m.looping && m.at >= s.size()) music_ = {};
+  }
+
+  // One channel to two, scaled as the general loop scales (a full volume leaves it as it is).
+  static void Spread(int16_t* __restrict out, const int16_t* __restrict src, size_t frames,
+                     int volume) {
+    if (volume == MIX_MAX_VOLUME) {
+      for (size_t f = 0; f < frames; ++f) out[2 * f] = out[2 * f + 1] = src[f];
+      return;
+    }
+    for (size_t f = 0; f < frames; ++f) {
+      const auto v = static_cast<int16_t>(src[f] * volume / MIX_MAX_VOLUME);
+      out[2 * f] = out[2 * f + 1] = v;
+    }
   }
 
   int Start(int channel, const AudioClip& clip, int loops, float volume) {

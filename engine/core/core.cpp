@@ -478,7 +478,10 @@ struct CoreAccess {
   enum Phase : uint8_t { kPhaseUpdate = 0, kPhaseFixed = 1, kPhaseLate = 2 };
   static constexpr uint8_t Bit(int phase) { return uint8_t(1u << phase); }
 
+  // A hidden subtree runs nothing, and showing it changes the structure version, which rebuilds
+  // the lists: its components are left out, so hidden panels cost no visit per frame or step.
   static void CollectPhase(GameObject* go, uint8_t bit, std::vector<ObjectId>& out) {
+    if (!go->active_) return;
     for (auto& c : go->components_)
       if (c.get() != go->transform_ && !(c->idle_hooks_ & bit)) out.push_back(c->Id());
     for (auto* k : go->child_ptrs_) CollectPhase(k, bit, out);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -294,7 +295,10 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
     // Idle waits end at the first window event, or when another thread posts work.
     static const Uint32 wake_event = SDL_RegisterEvents(1);
     loop.SetIdleWaiter(
-        [](double seconds) { SDL_WaitEventTimeout(nullptr, std::max(1, int(seconds * 1000.0))); },
+        // Whole milliseconds, rounded up: a wait cut short wakes before its deadline.
+        [](double seconds) {
+          SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(seconds * 1000.0))));
+        },
         [] {
           if (wake_event == Uint32(-1)) return;
           SDL_Event e{};

@@ -22,6 +22,10 @@ constexpr double kVirtualFrame = 1.0 / 60.0;  // Advance and RunFrames step in f
 constexpr int kMaxFixedStepsPerFrame = 5;     // a slow frame must not snowball into more work
 constexpr double kMaxDeltaTime = 1.0 / 3.0;   // a stall counts as at most this much game time
 constexpr double kEpsilon = 1e-9;             // sums of 1/60 must still reach 0.1 exactly
+constexpr double kWakeTopUpSeconds = 0.003;   // an idle wait that ended this early is slept out
+// Real clock only: how late the nearest deadline may be served so that those just after it share
+// its wake-up (half a frame at the cap).
+constexpr double kCoalesceSeconds = 0.008;
 
 struct Hook {
   uint64_t token;
@@ -322,6 +326,11 @@ struct Loop::Impl {
       Guard("Invoke", d->fn);
     }
     std::erase_if(delayed, [](auto& d) { return d->cancelled; });
+  }
+
+  bool HasPosted() {
+    std::lock_guard lock(post_mutex);
+    return !posted.empty();
   }
 
   void DrainPosted() {
@@ -704,6 +713,11 @@ void Loop::Run(const std::function<bool()>& should_stop) {
           im.woken.wait_for(lock, std::chrono::duration<double>(wait),
                             [&] { return !im.posted.empty(); });
         }
+        // A waiter counting whole milliseconds may return a little before the deadline: the
+        // frame would find nothing due and a second one would follow a frame later. The rest
+        // is slept out here; input that ended the wait is at most that much later.
+        const double left = now + wait - im.clock->Now();
+        if (left > 0 && left < kWakeTopUpSeconds && !im.HasPosted()) im.clock->SleepUntil(now + wait);
       }
       im.after_idle = true;
       next = im.clock->Now();
@@ -847,6 +861,27 @@ double Loop::IdleSecondsWhy(std::string* why) {
       for (const std::string& n : PollingComponentNames()) names += (names.empty() ? "" : ", ") + n;
       return "polling " + names;
     });
+  // On the real clock a deadline a moment after the nearest one shares its wake-up (the game's
+  // one-second clock and a half-second poll drifting past each other, then kept together); the
+  // nearest is served at most kCoalesceSeconds late. The virtual clock serves each on time.
+  if (!im.is_virtual && best > 0 && best < kIdleMaxSeconds) {
+    const double limit = best + kCoalesceSeconds;
+    double latest = best;
+    auto take = [&](double seconds) {
+      if (seconds > latest && seconds <= limit) latest = seconds;
+    };
+    auto take_game = [&](double due) {
+      if (im.time_scale > 0) take(std::max(0.0, (due - im.time) / im.time_scale));
+    };
+    for (auto& [id, st] : im.routines) {
+      const auto& pr = st.handle.promise();
+      if (pr.wait == WaitKind::Seconds) take_game(pr.until);
+      if (pr.wait == WaitKind::Realtime) take(std::max(0.0, pr.until - im.Realtime()));
+    }
+    for (auto& d : im.delayed)
+      if (!d->cancelled) take_game(d->due);
+    best = latest;
+  }
   return best;
 }
 

@@ -66,15 +66,31 @@ const std::vector<GameObject*>& BatchCandidates() {
 
 void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
   if (!o->activeSelf()) return;
+  // After an idle wait the tree is cold in the caches and the walk chases one pointer after
+  // another: every child, and this object's components, are asked for up front so that their
+  // loads overlap; the next sibling's component list is asked for before this child's subtree.
+  const std::vector<GameObject*>& kids = o->children();
+  for (GameObject* child : kids) {
+    const char* at = reinterpret_cast<const char*>(child);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+  }
+  const bool graphics = o->componentKinds() & kUiGraphic;
+  if (graphics)
+    for (auto& comp : o->components()) __builtin_prefetch(comp.get());
   int own = 0;
   if (o != batch_root && StartsBatch(o, own)) return;  // drawn with its own batch
   if (!v.Enter(o)) return;
-  if (o->componentKinds() & kUiGraphic)
+  if (graphics)
     for (auto& comp : o->components()) {
       if (!comp->enabled()) continue;
       if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
     }
-  for (GameObject* child : o->children()) VisitTree(child, batch_root, v, sorting, depth);
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (i + 1 < kids.size()) __builtin_prefetch(kids[i + 1]->components().data());
+    VisitTree(kids[i], batch_root, v, sorting, depth);
+  }
   v.Exit(o);
 }
 

@@ -159,11 +159,20 @@ void Text::PrepareTextures(Renderer& renderer) {
   float scale = renderer.Scale() > 0 ? renderer.Scale() : 1;
   Key k = MakeKey(scale);
   const std::string& shown = shownText();
-  const bool plain = PowerOfTwo(scale) && DrawnTexelForPixel();
+  // Where the label lands follows from its transform chain alone: while that is unchanged, so
+  // are the answers of the checks below (asked of every label on every drawn frame).
+  const uint64_t chain = transform()->chainVersion();
+  if (chain != placed_chain_ || scale != placed_scale_) {
+    placed_plain_ = PowerOfTwo(scale) && DrawnTexelForPixel();
+    placed_fits_ = placed_plain_ && CutFits(whole_local_, bitmap_local_);
+    placed_chain_ = chain;
+    placed_scale_ = scale;
+  }
+  const bool plain = placed_plain_;
   if (texture_ && k == key_ && scale == scale_ && shown == key_text_) {
     // A cut picture only serves where it still lands exactly; a whole one serves anywhere, and
     // is cut once its label is drawn texel for pixel again (after a scale or turn).
-    if (cut_ && plain && CutFits(whole_local_, bitmap_local_)) return;
+    if (cut_ && plain && placed_fits_) return;
     if (!cut_ && !plain) {
       plain_ = false;
       return;
@@ -211,6 +220,7 @@ void Text::PrepareTextures(Renderer& renderer) {
   float top = r.y + r.height + float(out.layout.text_box.y) / scale;
   float w = float(out.bitmap.width) / scale, h = float(out.bitmap.height) / scale;
   whole_local_ = bitmap_local_ = {left, top - h, w, h};
+  placed_chain_ = 0;  // the rectangles CutFits checked have moved
   if (plain) {
     const text::TextRect ink = InkBox(out.bitmap);
     const Rect cut{left + float(ink.x) / scale, top - float(ink.y + ink.h) / scale, float(ink.w) / scale,

@@ -73,6 +73,10 @@ class Text : public Graphic, public ILayoutSource {
   bool cut_ = false;     // the picture holds only the ink
   float resolved_size_ = 0;
   uint64_t text_version_ = 1;
+  // The checks of where the picture lands, as of transform chain `placed_chain_` (0: none).
+  uint64_t placed_chain_ = 0;
+  float placed_scale_ = 0;
+  bool placed_plain_ = false, placed_fits_ = false;
 };
 
 }  // namespace brelm::engine

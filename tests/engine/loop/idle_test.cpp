@@ -2,6 +2,7 @@
 // instead of running frames, and what needs every frame keeps it running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/frame_work.h"
@@ -76,6 +77,64 @@ TEST_F(IdleTest, TimedWorkIsWaitedForAndComesDueOnTime) {
   EXPECT_LT(sleeper->woke, 2.0 + 1.0 / 60);
   // The fixed clock kept up with game time through the waits.
   EXPECT_NEAR(sleeper->fixed_seen, sleeper->woke, Time::kFixedDeltaTime + 1e-9);
+}
+
+// A waiter counting whole milliseconds may hand back a little before the deadline; the loop
+// sleeps out the rest, so each deadline costs one frame rather than an empty one and a second.
+TEST_F(IdleTest, AWaitEndingJustShortOfItsDeadlineStillServesIt) {
+  Loop& loop = Loop::Get();
+  auto* clock = dynamic_cast<VirtualClock*>(&loop.clock());
+  ASSERT_NE(clock, nullptr);
+  for (double early : {0.0008, 0.01}) {
+    SCOPED_TRACE(early);
+    loop.SetIdleWaiter([clock, early](double s) { clock->Set(clock->Now() + std::max(0.0, s - early)); },
+                       [] {});
+    auto* owner = GameObject::Create("Poll")->AddComponent<Still>();
+    loop.RunFrames(2);  // its empty hooks, the fixed one too, have been found out
+    int polls = 0;
+    StartCoroutine(owner, [](int* n) -> Routine {
+      for (;;) {
+        co_await WaitForSeconds{0.5};
+        ++*n;
+      }
+    }(&polls));
+    const uint64_t before = Time::frameCount();
+    loop.Run([&] { return polls >= 4 || Time::frameCount() > before + 100; });
+    EXPECT_EQ(polls, 4);
+    // 10 ms short is a real early wake-up (input would do the same): a frame finds nothing due.
+    EXPECT_EQ(Time::frameCount() - before, early < 0.003 ? 4u : 8u);
+    DestroyImmediate(owner->gameObject());
+  }
+}
+
+// On the real clock deadlines just after the nearest share its wake-up; the virtual clock keeps
+// every deadline where it is.
+TEST_F(IdleTest, DeadlinesMomentsApartShareAWakeUpOnTheRealClockOnly) {
+  Loop& loop = Loop::Get();
+  struct Case {
+    bool real;
+    double first, second;
+    double wait;
+  } cases[] = {
+      {true, 1.0, 1.005, 1.005},
+      {true, 1.0, 1.02, 1.0},  // a frame apart: two wake-ups
+      {true, 1.005, 1.0, 1.005},  // either order
+      {false, 1.0, 1.005, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.real << " " << c.first << " " << c.second);
+    if (c.real)
+      loop.SetClock(std::make_shared<RealClock>());
+    else
+      loop.SetClock(std::make_shared<VirtualClock>());
+    auto* owner = GameObject::Create("Timers")->AddComponent<Still>();
+    loop.RunFrames(2);
+    for (double s : {c.first, c.second})
+      StartCoroutine(owner, [](double wait) -> Routine { co_await WaitForSeconds{wait}; }(s));
+    // Game time stands still between frames, so the answer does not depend on the machine.
+    EXPECT_NEAR(loop.IdleSeconds(), c.wait, 1e-9);
+    DestroyImmediate(owner->gameObject());
+  }
 }
 
 TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {

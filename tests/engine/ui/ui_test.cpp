@@ -945,6 +945,14 @@ TEST_F(UiTest, LabelsKeepOnlyTheirInkAndDrawTheSamePixels) {
   const Bitmap by_regions = renderer->ReadPixels();
   ASSERT_TRUE(ui->Draw(true));
   EXPECT_EQ(Differ(by_regions, renderer->ReadPixels()), 0u);
+
+  // Moved off the fine grid by a plain write, the same label goes back to its whole box.
+  label->transform()->anchoredPosition.x += 0.3f;
+  ASSERT_TRUE(ui->Draw());
+  EXPECT_EQ(label->mainTexture()->width(), 400);
+  const Bitmap moved = renderer->ReadPixels();
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(Differ(moved, renderer->ReadPixels()), 0u);
 }
 
 // Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
