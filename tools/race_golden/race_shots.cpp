@@ -1,8 +1,5 @@
 #include "tools/race_golden/race_shots.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/loop/loop.h"
 #include "engine/platform/settings.h"
 #include "src/Script/UIScript/events/UIActFly.h"
@@ -22,8 +19,8 @@
 #include "src/events/HomeActController.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/events/event_player.h"
-#include "tests/src/levelscreens/level_taps.h"
 #include "tools/race_golden/end_card.h"
 #include "tools/shots/child_shot.h"
 
@@ -53,16 +50,9 @@ bool HomeQuiet() {
   return data.PendingCount() == 0 && data.QueuedCount() == 0;
 }
 
-// Frames until the server's answer is in: a state the shot waits for, the real time only a bound.
-bool FramesUntil(const std::function<bool()>& done) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Loop::Get().Advance(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+// Served frames until the server's answer is in: each frame comes after the answers to the
+// frames before, so the shot's clock reads the same however busy the machine is.
+bool FramesUntil(const std::function<bool()>& done) { return testing::ServedUntil(done, 60); }
 
 bool DataIn(const std::string& panel) {
   auto& ui = UIMananger::Instance();
@@ -137,7 +127,7 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     Settings::Get().Set("backend.endpoints.LOCAL", endpoint);
     GlobalUtil::Seed(7u);
     BootGame();
-    if (!testing::AdvanceUntil(HomeSettled, 20)) return false;
+    if (!testing::ServedUntil(HomeSettled, 20)) return false;
     if (!FramesUntil([] { return ZoltData::Instance().IsConnectOk.load(); })) return false;
     if (!FramesUntil(HomeQuiet)) return false;
     testing::SeedEventPlayer(30);
@@ -152,21 +142,21 @@ Bitmap RenderRaceShot(const RaceShot& shot, const std::string& work_dir) {
     act.SetIsUnlockFlyAct(true);
     act.SetIsGuideBrelmPlant(true);
     act.SetIsUnlockBrelmPlant(true);
-    Loop::Get().Advance(1.0);
+    testing::ServedSeconds(1.0);
     if (endType != 0) {
       // The strip shows the ended event's button again; its countdown, already at the end, asks
       // for the end card as it would when it ran out.
       HomeActController::Instance().RefreshHomeBtn();
       if (!FramesUntil([&] { return EndCardUp(shot.panel); })) return false;
-      Loop::Get().Advance(2.0);
+      testing::ServedSeconds(2.0);
       return true;
     }
     bool shown = false;
     UIMananger::Instance().ShowByName(shot.panel, [&](UIPanel*) { shown = true; });
-    if (!testing::AdvanceUntil([&] { return shown; }, 5)) return false;
+    if (!testing::ServedUntil([&] { return shown; }, 5)) return false;
     if (!FramesUntil([&] { return DataIn(shot.panel); })) return false;
     // Past the rows' slide-in, the planes' climb and the bar's growth.
-    Loop::Get().Advance(4.0);
+    testing::ServedSeconds(4.0);
     return true;
   });
 }

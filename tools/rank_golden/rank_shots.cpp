@@ -24,7 +24,7 @@
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_world.h"
-#include "tests/src/ranks/served_frames.h"
+#include "tests/src/common/served_frames.h"
 #include "tools/shots/child_shot.h"
 
 namespace brelm {

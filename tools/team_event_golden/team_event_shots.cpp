@@ -1,8 +1,6 @@
 #include "tools/team_event_golden/team_event_shots.h"
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "engine/loop/loop.h"
 #include "engine/platform/settings.h"
@@ -26,8 +24,8 @@
 #include "src/ui/BoxFinishShowAnim.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/events/event_player.h"
-#include "tests/src/levelscreens/level_taps.h"
 #include "tools/race_golden/end_card.h"
 #include "tools/shots/child_shot.h"
 
@@ -42,16 +40,10 @@ constexpr int64_t kNowMs = 1709294400000;
 constexpr int64_t kLeft = 2 * 86400 + 5 * 3600 + 30 * 60;
 constexpr int64_t kTeam = 55;
 
-// Frames with a little real time between them, for the socket's and the asset store's workers:
-// the data service answers in real time, also on a busy machine.
+// Served frames: the data service answers in real time, and each frame comes after its answers
+// to the frames before, so the countdowns read the same however busy the machine is.
 bool WaitWithFrames(const std::function<bool()>& done, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    Loop::Get().Advance(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return testing::ServedUntil(done, seconds);
 }
 
 bool HomeSettled() {
@@ -166,7 +158,7 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
           // asks for the end card as it would when it ran out.
           HomeActController::Instance().RefreshHomeBtn();
           if (!WaitWithFrames([&] { return EndCardUp(shot.panel); }, 60)) return false;
-          Loop::Get().Advance(2.0);
+          testing::ServedSeconds(2.0);
           return true;
         }
         bool shown = false;
@@ -185,7 +177,7 @@ Bitmap RenderTeamEventShot(const EventShot& shot, const std::string& work_dir) {
                  box->IconAnim->gameObject()->activeSelf();
         };
         if (!WaitWithFrames(laidOut, 60)) return false;
-        Loop::Get().Advance(2.5);
+        testing::ServedSeconds(2.5);
         return true;
       });
 }

@@ -20,6 +20,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/outcome_fail/fail_taps.h"
 #include "tools/shots/child_shot.h"
 
@@ -39,7 +40,9 @@ bool HomeSettled() {
   return !pages.empty() && pages.front()->TapsOpen();
 }
 
-bool Until(const std::function<bool()>& done, double seconds = 20) { return testing::AdvanceUntil(done, seconds); }
+// Served frames: the lists and the chat come from the fake data service in real time, and the
+// shot must see them on the same frames however busy the machine is.
+bool Until(const std::function<bool()>& done, double seconds = 20) { return testing::ServedUntil(done, seconds); }
 
 Json TeamJson(int64_t tid, const char* icon, const char* name, int member, int score, bool state, int limit,
               int help, const char* desc = "") {
@@ -131,7 +134,7 @@ engine::Bitmap RenderTeamShot(const TeamShot& shot, const std::string& work_dir)
     if (member) user.SetTeamId(kTeam);
     // Past the introduction, so the pointer does not cover the list.
     ActivityService::Instance().SetIsGuideTeams(true);
-    engine::Loop::Get().Advance(1.0);
+    testing::ServedSeconds(1.0);
     ToTeamPage();
     UnionController& u = UnionController::Instance();
     if (shot.scene == "locked") {
@@ -143,7 +146,7 @@ engine::Bitmap RenderTeamShot(const TeamShot& shot, const std::string& work_dir)
           }))
         return false;
       if (shot.scene == "info") {
-        engine::Loop::Get().Advance(1.0);
+        testing::ServedSeconds(1.0);
         View<UnionMassage>()->OnClickDetails();
         if (!Until([] {
               auto* p = UIMananger::Instance().GetUIPanle<UITeamInfo>();
@@ -159,17 +162,17 @@ engine::Bitmap RenderTeamShot(const TeamShot& shot, const std::string& work_dir)
         return false;
       if (shot.scene == "create" || shot.scene == "logo") {
         View<UnionAdd>()->CreateTeam();
-        engine::Loop::Get().Advance(0.5);
+        testing::ServedSeconds(0.5);
         if (shot.scene == "logo") {
           UIMananger::Instance().ShowByName("UIUnionLogo", {}, UIPanel::Params{3});
           if (!Until([] { return testing::PanelReady("UIUnionLogo"); })) return false;
         }
       } else if (shot.scene == "search") {
         View<UnionAdd>()->FoundTeam();
-        engine::Loop::Get().Advance(0.5);
+        testing::ServedSeconds(0.5);
       }
     }
-    engine::Loop::Get().Advance(2.0);
+    testing::ServedSeconds(2.0);
     return true;
   });
 }

@@ -31,12 +31,15 @@ class WebSocketTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.Start()); }
 
-  // A connected client; the recorder sees everything it reports.
+  // A connected client; the recorder sees everything it reports, and the server counts the
+  // connection open (the client may hear the handshake's answer before the server's thread has
+  // taken the connection in, and a close sent before that closes nothing).
   std::unique_ptr<WebSocketClient> Open(const std::string& path = "/websocket") {
     auto client = std::make_unique<WebSocketClient>(Quick());
     client->SetCallbacks(recorder_.Callbacks());
     client->Connect(server_.Url(path));
     EXPECT_TRUE(recorder_.WaitFor(WsEvent::Open));
+    EXPECT_TRUE(FakeWsServer::WaitFor([&] { return !server_.OpenConnections().empty(); }));
     return client;
   }
 

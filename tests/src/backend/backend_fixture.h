@@ -96,9 +96,12 @@ class BackendTest : public ::testing::Test {
     return fakes::FakeWsServer::WaitFor(done, real);
   }
 
+  // Signs in as `uid` and waits until both ends count the socket open: the client may hear the
+  // handshake's answer before the server's thread has taken the connection in.
   void Open(int64_t uid = 4242) {
     ZoltData::Instance().Init(uid, appId_, appKey_, SERVICE_ENV::LOCAL);
     ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().IsConnectOk.load(); }));
+    ASSERT_TRUE(WaitReal([this] { return !backend_->Server().OpenConnections().empty(); }));
   }
 
   std::shared_ptr<engine::VirtualClock> clock_;

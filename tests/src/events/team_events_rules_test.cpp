@@ -257,7 +257,11 @@ TEST_F(TeamEventRules, BadgeCloseClaimsOnlyAfterTheEndTime) {
     backend_->SetSchedule(Json::array({Entry(3, c.left, c.close)}));
     ActiveStateService::Instance().Unload();
     BadgeController::Instance().OnClickEndClose();
-    RunUntil([&] { return backend_->CountOf("BadgeService.Receive") > sent; }, std::chrono::seconds(1));
+    // The schedule's answer decides whether a claim goes out, in its own handler: once nothing is
+    // owed and no claim runs, whatever was going to be sent was sent.
+    ASSERT_TRUE(RunUntil([] {
+      return ZoltData::Instance().PendingCount() == 0 && !BadgeController::Instance().Claiming();
+    }));
     Settle(BadgeController::Instance());
     EXPECT_EQ(backend_->CountOf("BadgeService.Receive") - sent, c.claims)
         << c.left << (c.close ? " closed" : "");

@@ -22,6 +22,7 @@
 #include "src/app/SoundManager.h"
 #include "src/app/StartTypes.h"
 #include "src/app/UIMananger.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/outcome_fail/fail_taps.h"
 #include "tests/src/start/fork_run.h"
@@ -37,8 +38,10 @@ inline bool HomeSettled() {
   return !pages.empty() && pages.front()->TapsOpen();
 }
 
+// Served frames: a boot against the fake data service sees its answers on the same frames however
+// busy the machine is.
 inline bool Until(const std::function<bool()>& done, double seconds = 10) {
-  return testing::AdvanceUntil(done, seconds);
+  return testing::ServedUntil(done, seconds);
 }
 
 struct Boot {

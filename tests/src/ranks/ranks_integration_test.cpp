@@ -37,7 +37,7 @@
 #include "tests/fakes/fake_world.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/start/fork_run.h"
-#include "tests/src/ranks/served_frames.h"
+#include "tests/src/common/served_frames.h"
 
 namespace brelm {
 namespace {

@@ -4,11 +4,9 @@
 // chat both ways, an energy request helped by the team mate, and leaving.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <optional>
-#include <thread>
 
 #include "src/Script/UIScript/team/UITeamInfo.h"
 #include "src/Script/UIScript/team/UnionAdd.h"
@@ -22,6 +20,7 @@
 #include "src/ui/SCUtil.h"
 #include "src/ui/SrcollRectUpdata.h"
 #include "tests/fakes/fake_backend.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/profile/profile_boot.h"
 
 namespace brelm {
@@ -29,15 +28,8 @@ namespace {
 using namespace profiletest;
 using Json = fakes::FakeBackend::Json;
 
-// Frames of game time until `done`, with a little real time per frame for the socket's worker.
-bool Net(const std::function<bool()>& done, double seconds = 15) {
-  for (double t = 0; t < seconds; t += 1.0 / 60) {
-    if (done()) return true;
-    engine::Loop::Get().Advance(1.0 / 60);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
+// Frames of game time until `done`, each after the service's answers to the frames before.
+bool Net(const std::function<bool()>& done, double seconds = 15) { return testing::ServedUntil(done, seconds); }
 
 template <class T>
 T* View() {
@@ -49,7 +41,7 @@ bool Shown(UnionView* v) { return v && v->ThisCanvasGroup && v->ThisCanvasGroup-
 
 void TurnTo(int page) {
   if (SrcollRectUpdata* bar = SCUtil::srcollRectUpdata.Get()) bar->SetPageIndex(page);
-  engine::Loop::Get().Advance(1.5);
+  testing::ServedSeconds(1.5);
 }
 
 size_t Rows(engine::RectTransform* grid) { return grid ? grid->gameObject()->childCount() : 0; }
