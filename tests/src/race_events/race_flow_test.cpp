@@ -556,6 +556,7 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
         {"handled", After(120)},
         {"read", [&seen] {
            // A settled claim's reward, or an end card the strip brought up meanwhile.
+           seen["read_top"] = UIMananger::Instance().GetPeekUIPanel();
            if (LeaveScreens()) return false;
            seen["read_waiting"] = std::to_string(ServerClaimSettle::Instance().Waiting()) + " over " +
                                   UIMananger::Instance().GetPeekUIPanel() + " pending " +
@@ -580,6 +581,8 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   EXPECT_EQ(seen["blocker"], "0");
   EXPECT_EQ(seen["wait"], "0");
   EXPECT_GT(backend.DroppedConnections(), 0u) << "the run saw no dropped connection";
+  ASSERT_EQ(seen.count("end_coin"), 1u) << "the run ended after step " << seen["done"] << ", over "
+                                        << seen["read_top"] << ", " << seen["read_waiting"];
 
   // Every claim the service granted was paid exactly once: the coins the player gained are the
   // coins of the claims the service counted.
