@@ -426,7 +426,8 @@ class SdlRenderer : public Renderer {
   // Kept beyond the regions that needed a part, so that nearby changes find it made.
   static constexpr int kScaledPartMargin = 48;
   static constexpr uint64_t kScaledCopyKeepMs = 3000;  // unused for this long: dropped
-  static constexpr int64_t kScaledCopyMinPixels = 160 * 160;
+  // Small pictures too: a pulsing tile's region blends a stack of scaled tiles every frame.
+  static constexpr int64_t kScaledCopyMinPixels = 32 * 32;
   static constexpr int64_t kScaledCopyBudget = 48ll << 20;  // bytes of kept copies
 
   void DropScaledCopies(uint64_t older_than_ms) {
