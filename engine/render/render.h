@@ -209,6 +209,30 @@ class Renderer {
   virtual int64_t ScaledCopyBytes() const { return 0; }
   // Bytes of the scratch picture region frames draw into; 0 where there is none.
   virtual int64_t RegionScratchBytes() const { return 0; }
+  // A region frame may keep what the scratch holds inside `rect` at one moment of its drawing
+  // (what lies under a graphic that changes frame after frame in place), and a later region
+  // frame may put part of it back, over whatever was drawn there so far, instead of drawing
+  // all that again. Output pixels, whole within the scratch; false where it cannot (no scratch,
+  // outside a region frame, nothing kept under `slot` covering `rect`).
+  virtual bool KeepsRegionPixels() const { return false; }
+  virtual bool SaveRegionPixels(int slot, const RectI& rect) {
+    (void)slot, (void)rect;
+    return false;
+  }
+  virtual bool RestoreRegionPixels(int slot, const RectI& rect) {
+    (void)slot, (void)rect;
+    return false;
+  }
+  virtual void DropRegionPixels(int slot) { (void)slot; }
+  virtual int64_t KeptRegionBytes() const { return 0; }
+  // A key of the pixels a draw of `mesh` (design units, as DrawMesh takes it) would touch and
+  // how it would sample `tex`, where the back-end puts geometry on whole pixels: two meshes
+  // with one key (and the same picture, colours and clip) draw the same pixels. 0 when the
+  // back-end cannot tell; the caller then goes by the mesh's exact place.
+  virtual uint64_t GeometryKey(const Texture* tex, const Mesh& mesh) {
+    (void)tex, (void)mesh;
+    return 0;
+  }
   // The picture of the last frame, whole output, opaque RGBA. Empty for the null back-end.
   virtual Bitmap ReadPixels() = 0;
   bool SavePNG(const std::filesystem::path& path);

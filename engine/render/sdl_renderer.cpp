@@ -19,6 +19,8 @@ namespace brelm::engine::render_detail {
 namespace {
 
 constexpr const char* kWindowTitle = "Brelm Match";
+// From this many texels a pixel on, a picture is sampled from its half-size copy.
+constexpr float kHalfLevelTexels = 1.999f;
 
 // Lives as long as the SDL renderer; textures hold it weakly so one that outlives the renderer
 // does not free into a dead renderer.
@@ -132,7 +134,7 @@ class SdlTexture final : public Texture {
   SDL_Texture* Level(float texels_per_pixel) {
     auto device = device_.lock();
     if (!device) return nullptr;
-    if (texels_per_pixel < 1.999f) return full_;
+    if (texels_per_pixel < kHalfLevelTexels) return full_;
     if (!half_ && lazy_) MakeHalf(device->renderer);
     return half_ ? half_ : full_;
   }
@@ -192,6 +194,121 @@ class SdlRenderer : public Renderer {
     return scratch_ ? int64_t(scratch_w_) * scratch_h_ * 4 : 0;
   }
 
+  bool KeepsRegionPixels() const override { return RegionsKept(); }
+
+  bool SaveRegionPixels(int slot, const RectI& rect) override {
+    if (!in_regions_ || !scratch_ || rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.right() > scratch_w_ || rect.bottom() > scratch_h_)
+      return false;
+    SDL_Renderer* r = sdl();
+    KeptPixels& k = kept_pixels_[slot];
+    if (k.pixels && (k.rect.w != rect.w || k.rect.h != rect.h)) {
+      SDL_DestroyTexture(k.pixels);
+      k.pixels = nullptr;
+      kept_bytes_ -= int64_t(k.rect.w) * k.rect.h * 4;
+    }
+    if (!k.pixels) {
+      k.pixels = SDL_CreateTexture(r, OutputFormat(), SDL_TEXTUREACCESS_TARGET, rect.w, rect.h);
+      if (!k.pixels) {
+        kept_pixels_.erase(slot);
+        return false;
+      }
+      SDL_SetTextureBlendMode(k.pixels, SDL_BLENDMODE_NONE);
+      kept_bytes_ += int64_t(rect.w) * rect.h * 4;
+    }
+    k.rect = {rect.x, rect.y, rect.w, rect.h};
+    bool ok = SDL_SetRenderTarget(r, k.pixels) == 0;
+    if (ok) {
+      SDL_RenderSetClipRect(r, nullptr);
+      const SDL_Rect to{0, 0, rect.w, rect.h};
+      ok = SDL_RenderCopy(r, scratch_, &k.rect, &to) == 0;
+    }
+    SDL_SetRenderTarget(r, scratch_);
+    SDL_RenderSetClipRect(r, &clip_);
+    if (!ok) DropRegionPixels(slot);
+    return ok;
+  }
+
+  bool RestoreRegionPixels(int slot, const RectI& rect) override {
+    auto it = kept_pixels_.find(slot);
+    if (!in_regions_ || !scratch_ || it == kept_pixels_.end() || !it->second.pixels) return false;
+    const SDL_Rect& kept = it->second.rect;
+    if (rect.w <= 0 || rect.h <= 0 || rect.x < kept.x || rect.y < kept.y ||
+        rect.right() > kept.x + kept.w || rect.bottom() > kept.y + kept.h)
+      return false;
+    SDL_Renderer* r = sdl();
+    SDL_RenderSetClipRect(r, nullptr);
+    const SDL_Rect from{rect.x - kept.x, rect.y - kept.y, rect.w, rect.h}, to{rect.x, rect.y, rect.w, rect.h};
+    const bool ok = SDL_RenderCopy(r, it->second.pixels, &from, &to) == 0;
+    SDL_RenderSetClipRect(r, &clip_);
+    return ok;
+  }
+
+  void DropRegionPixels(int slot) override {
+    auto it = kept_pixels_.find(slot);
+    if (it == kept_pixels_.end()) return;
+    if (it->second.pixels) {
+      SDL_DestroyTexture(it->second.pixels);
+      kept_bytes_ -= int64_t(it->second.rect.w) * it->second.rect.h * 4;
+    }
+    kept_pixels_.erase(it);
+  }
+
+  int64_t KeptRegionBytes() const override { return kept_bytes_; }
+
+  // SDL's software renderer copies (or fills) each upright quad of one colour whose texels lie
+  // within the picture as a rectangle with its corner and size cut to whole pixels; anything
+  // else it rasterises from the exact vertices. So such quads key on those whole pixels (and
+  // the exact texels, and which level of the picture is sampled), all else on every vertex.
+  uint64_t GeometryKey(const Texture* tex, const Mesh& mesh) override {
+    if (!device_ || mesh.vertices.empty()) return 0;
+    const CanvasMapping& m = Mapping();
+    vertices_.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const Vertex& v = mesh.vertices[i];
+      SDL_Vertex& o = vertices_[i];
+      o.position = {m.offset_x + v.pos.x * m.scale, m.offset_y + v.pos.y * m.scale};
+      o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+      o.tex_coord = {v.uv.x, v.uv.y};
+    }
+    if (IsQuadGrid(mesh)) SnapQuadGrid(mesh, nullptr);
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    const bool half = tex && TexelsPerPixel(*tex, mesh) >= kHalfLevelTexels;
+    mix(&half, sizeof half);
+    const std::vector<int>& ix = mesh.indices;
+    bool rects = !ix.empty() && ix.size() % 6 == 0;
+    for (size_t q = 0; q < ix.size() && rects; q += 6) {
+      QuadSpan sp;
+      if (!UprightQuad(ix, q, sp)) {
+        rects = false;
+        break;
+      }
+      const SDL_Color c = vertices_[size_t(ix[q])].color;
+      for (size_t k = q; k < q + 6 && rects; ++k) {
+        const SDL_Vertex& v = vertices_[size_t(ix[k])];
+        rects = v.color.r == c.r && v.color.g == c.g && v.color.b == c.b && v.color.a == c.a &&
+                (!tex || (v.tex_coord.x >= 0 && v.tex_coord.x <= 1 && v.tex_coord.y >= 0 && v.tex_coord.y <= 1));
+      }
+      // The cut corner and size whichever corner SDL starts from.
+      const int cut[6] = {int(sp.x0), int(sp.x1), int(sp.x1 - sp.x0), int(sp.y0), int(sp.y1), int(sp.y1 - sp.y0)};
+      mix(cut, sizeof cut);
+      const float uv[4] = {sp.u0, sp.u1, sp.v0, sp.v1};
+      mix(uv, sizeof uv);
+    }
+    if (!rects) {
+      for (const SDL_Vertex& v : vertices_) {
+        mix(&v.position, sizeof v.position);
+        mix(&v.tex_coord, sizeof v.tex_coord);
+      }
+      mix(ix.data(), ix.size() * sizeof(int));
+    }
+    return h | 1;  // never 0
+  }
+
   TexturePtr CreateTexture(const Bitmap& bitmap) override {
     if (bitmap.empty() || !device_) return nullptr;
     auto t = std::make_shared<SdlTexture>(device_);
@@ -249,6 +366,7 @@ class SdlRenderer : public Renderer {
     if (m.output_w != output_w_ || m.output_h != output_h_) {
       // A new output size: kept copies and the scratch are of the old one.
       DropScaledCopies(0);
+      while (!kept_pixels_.empty()) DropRegionPixels(kept_pixels_.begin()->first);
       if (scratch_) SDL_DestroyTexture(scratch_);
       scratch_ = nullptr;
       output_w_ = m.output_w;
@@ -274,6 +392,8 @@ class SdlRenderer : public Renderer {
                      std::max(region_box_.bottom(), g.bottom()) - y0};
     }
     in_regions_ = true;
+    seen_last_.swap(seen_now_);
+    seen_now_.clear();
     // Region copies of a kept scaled picture blend once per region: overlapping regions would
     // blend some pixels twice, so they take their common box instead.
     copy_regions_ = regions;
@@ -428,6 +548,9 @@ class SdlRenderer : public Renderer {
   static constexpr uint64_t kScaledCopyKeepMs = 3000;  // unused for this long: dropped
   // Small pictures too: a pulsing tile's region blends a stack of scaled tiles every frame.
   static constexpr int64_t kScaledCopyMinPixels = 32 * 32;
+  // A small picture is kept even where the regions take most of it: a tile partly over a
+  // pulsing one is blended again every frame.
+  static constexpr int64_t kScaledCopySmallPixels = 256 * 256;
   static constexpr int64_t kScaledCopyBudget = 48ll << 20;  // bytes of kept copies
 
   void DropScaledCopies(uint64_t older_than_ms) {
@@ -476,13 +599,15 @@ class SdlRenderer : public Renderer {
     const SDL_Rect box{bx0, by0, bx1 - bx0, by1 - by0};
     const int64_t pixels = int64_t(box.w) * box.h;
     if (pixels < kScaledCopyMinPixels) return false;
-    int64_t met = 0;
-    for (const RectI& g : copy_regions_) {
-      const SDL_Rect rg{g.x, g.y, g.w, g.h};
-      SDL_Rect a{};
-      if (SDL_IntersectRect(&rg, &box, &a)) met += int64_t(a.w) * a.h;
+    if (pixels > kScaledCopySmallPixels) {
+      int64_t met = 0;
+      for (const RectI& g : copy_regions_) {
+        const SDL_Rect rg{g.x, g.y, g.w, g.h};
+        SDL_Rect a{};
+        if (SDL_IntersectRect(&rg, &box, &a)) met += int64_t(a.w) * a.h;
+      }
+      if (met * 4 > pixels) return false;  // much of a big one is drawn anyway
     }
-    if (met * 4 > pixels) return false;  // much of it is drawn anyway
 
     ScaledCopy* kept = nullptr;
     for (ScaledCopy& c : scaled_) {
@@ -501,6 +626,11 @@ class SdlRenderer : public Renderer {
       }
     }
     if (!kept) {
+      // Made only for a draw the last region frame made the same: a picture drawn once at
+      // a place or size (the pulsing picture itself) costs as much whole as its copy would.
+      const uint64_t seen = DrawSignature(version, t, ix);
+      seen_now_.push_back(seen);
+      if (std::find(seen_last_.begin(), seen_last_.end(), seen) == seen_last_.end()) return false;
       ScaledCopy c;
       c.version = version;
       c.level = t;
@@ -555,6 +685,24 @@ class SdlRenderer : public Renderer {
     }
     ++scaled_draws_;
     return true;
+  }
+
+  // What makes a scaled copy the same: the picture, the clip, the quads and their texels.
+  uint64_t DrawSignature(uint64_t version, SDL_Texture* t, const std::vector<int>& ix) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* p, size_t n) {
+      const auto* b = static_cast<const unsigned char*>(p);
+      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    mix(&version, sizeof version);
+    mix(&t, sizeof t);
+    mix(&clip_, sizeof clip_);
+    mix(ix.data(), ix.size() * sizeof(int));
+    for (const SDL_Vertex& v : vertices_) {
+      mix(&v.position, sizeof v.position);
+      mix(&v.tex_coord, sizeof v.tex_coord);
+    }
+    return h;
   }
 
   // The picture as SDL stretches it for a whole frame, unblended, on a clear picture: the quads
@@ -772,6 +920,15 @@ class SdlRenderer : public Renderer {
   std::vector<RectI> copy_regions_;  // where kept scaled pictures are copied in this frame
   std::vector<ScaledCopy> scaled_;
   int64_t scaled_bytes_ = 0;
+  // Scaled draws of this region frame and the last one that had no kept copy.
+  std::vector<uint64_t> seen_now_, seen_last_;
+  // Pixels region frames kept to put back later (SaveRegionPixels), by slot.
+  struct KeptPixels {
+    SDL_Texture* pixels = nullptr;
+    SDL_Rect rect{};
+  };
+  std::map<int, KeptPixels> kept_pixels_;
+  int64_t kept_bytes_ = 0;
   uint64_t scaled_draws_ = 0;
   SDL_Rect clip_{};   // the clip as last set
   std::vector<SDL_Rect> rects_;

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/platform/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/hash.h"
 #include "engine/ui/hierarchy.h"
@@ -72,11 +73,26 @@ TexturePtr GreyTexture(Renderer& r, const std::shared_ptr<Sprite>& sprite) {
 
 class DrawVisitor : public UiVisitor {
  public:
-  // With `pieces` and `regions`, draws just the graphics whose pixels meet one of the regions;
-  // with `cover`, nothing before that graphic (it hides all of it).
-  DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, UiPiece>* pieces = nullptr,
-              const std::vector<RectI>* regions = nullptr, const uint64_t* cover = nullptr)
-      : r_(r), pieces_(pieces), regions_(regions), hidden_(cover != nullptr), cover_(cover ? *cover : 0) {}
+  // With `pieces` (this frame's, by key their place in drawing order) and `regions`, draws just
+  // the graphics whose pixels meet one of the regions; with `cover`, nothing before that
+  // graphic (it hides all of it). With `under`, regions put back kept pixels when the drawing
+  // reaches their boundary and draw nothing before it, or keep what lies there then.
+  DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, size_t>* index = nullptr,
+              const std::vector<UiPiece>* pieces = nullptr, const std::vector<RectI>* regions = nullptr,
+              const uint64_t* cover = nullptr, std::vector<RegionUnderStep>* under = nullptr)
+      : r_(r), index_(index), pieces_(pieces), regions_(regions), hidden_(cover != nullptr),
+        cover_(cover ? *cover : 0), under_(under) {
+    if (under_ && regions_) {
+      from_.assign(regions_->size(), 0);
+      for (const RegionUnderStep& u : *under_)
+        if (u.restore) from_[u.region] = u.from;
+    }
+  }
+  // The steps the drawing did not reach: what lies under them is all that was drawn.
+  void Finish() {
+    if (under_)
+      for (RegionUnderStep& u : *under_) Step(u);
+  }
   void BeginBatch(GameObject* root, int) override {
     for (GameObject* m : UiHierarchy::MaskAncestors(root)) {
       r_.PushClip(ScreenBox(m->transform()));
@@ -108,17 +124,28 @@ class DrawVisitor : public UiVisitor {
       if ((uint64_t(g->Id().index) << 32 | g->Id().generation) != cover_) return;
       hidden_ = false;
     }
-    if (pieces_ && !MeetsRegions(g)) return;
+    if (index_ && !MeetsRegions(g)) return;
     DrawGraphic(g);
   }
 
  private:
-  bool MeetsRegions(const Graphic* g) const {
-    auto it = pieces_->find(uint64_t(g->Id().index) << 32 | g->Id().generation);
-    if (it == pieces_->end()) return false;
-    for (const RectI& r : *regions_)
-      if (it->second.box.Overlaps(r)) return true;
+  bool MeetsRegions(const Graphic* g) {
+    auto it = index_->find(uint64_t(g->Id().index) << 32 | g->Id().generation);
+    if (it == index_->end()) return false;
+    const size_t at = it->second;
+    if (under_)
+      for (RegionUnderStep& u : *under_)
+        if (!u.done && at >= u.from) Step(u);
+    const RectI& box = (*pieces_)[at].box;
+    for (size_t i = 0; i < regions_->size(); ++i)
+      if (box.Overlaps((*regions_)[i]) && (from_.empty() || at >= from_[i])) return true;
     return false;
+  }
+
+  void Step(RegionUnderStep& u) {
+    if (u.done) return;
+    u.done = true;
+    u.ok = u.restore ? r_.RestoreRegionPixels(u.slot, u.rect) : r_.SaveRegionPixels(u.slot, u.rect);
   }
 
   void DrawGraphic(Graphic* g) {
@@ -157,10 +184,13 @@ class DrawVisitor : public UiVisitor {
     bool show = true;
   };
   Renderer& r_;
-  const std::unordered_map<uint64_t, UiPiece>* pieces_;
+  const std::unordered_map<uint64_t, size_t>* index_;
+  const std::vector<UiPiece>* pieces_;
   const std::vector<RectI>* regions_;
   bool hidden_;
   uint64_t cover_;
+  std::vector<RegionUnderStep>* under_;
+  std::vector<size_t> from_;  // per region: nothing before this place is drawn there
   std::vector<Level> stack_;
   int batch_clips_ = 0;
   VertexHelper vh_;
@@ -213,6 +243,7 @@ class ScanVisitor : public UiVisitor {
     g->PrepareTextures(r_);
     RectTransform* rt = g->transform();
     UiPiece piece{Key(g), 0, {}, rt->chainVersion(), 0};
+    piece.look = g->DrawHash();
     const size_t at = Match(piece.key);
     if (at != kNone && before_[at].chain == piece.chain) {
       piece.place = before_[at].place;
@@ -225,8 +256,14 @@ class ScanVisitor : public UiVisitor {
         p = HashFloat(p, f);
       piece.place = p;
     }
+    if (at != kNone && before_[at].place == piece.place && before_[at].look == piece.look) {
+      piece.shape = before_[at].shape;
+    } else {
+      piece.shape = ShapeKey(g);
+      if (piece.shape == 0) piece.shape = piece.place;
+    }
     const RectI clip = PixelClip();
-    uint64_t h = HashMix(HashMix(g->DrawHash(), batch_), piece.place);
+    uint64_t h = HashMix(HashMix(piece.look, batch_), piece.shape);
     h = HashFloat(h, alpha);
     h = HashMix(HashMix(h, uint64_t(uint32_t(clip.x)) << 32 | uint32_t(clip.y)),
                 uint64_t(uint32_t(clip.w)) << 32 | uint32_t(clip.h));
@@ -286,6 +323,24 @@ class ScanVisitor : public UiVisitor {
     const Vec2 hi = rt->LocalToWorld({rc.x + rc.width, rc.y + rc.height});
     const PointF p0 = m.ToPixel({lo.x, h - hi.y}), p1 = m.ToPixel({hi.x, h - lo.y});
     return p0.x <= 0 && p0.y <= 0 && p1.x >= float(m.output_w) && p1.y >= float(m.output_h);
+  }
+
+  // The back-end's key of the pixels the graphic's mesh lands on (0: it cannot tell).
+  uint64_t ShapeKey(Graphic* g) {
+    vh_.Clear();
+    g->OnPopulateMesh(vh_);
+    if (vh_.vertices.empty()) return 0;
+    RectTransform* rt = g->transform();
+    const float h = UiScreen::Height();
+    mesh_.Clear();
+    mesh_.vertices.reserve(vh_.vertices.size());
+    for (auto& v : vh_.vertices) {
+      const Vec2 w = rt->LocalToWorld(v.position);
+      mesh_.vertices.push_back({{w.x, h - w.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.uv.x, v.uv.y}});
+    }
+    mesh_.indices = vh_.indices;
+    TexturePtr tex = g->mainTexture();
+    return r_.GeometryKey(tex.get(), mesh_);
   }
 
   // The clip in output pixels, rounded as the renderer rounds it.
@@ -351,6 +406,7 @@ class ScanVisitor : public UiVisitor {
   int batch_clips_ = 0;
   uint64_t batch_ = 0;
   VertexHelper vh_;
+  Mesh mesh_;
 };
 
 uint64_t Area(const RectI& r) { return uint64_t(r.w) * uint64_t(r.h); }
@@ -404,8 +460,11 @@ bool UiRenderer::Draw(bool force) {
     ScanVisitor scan(renderer_, pieces_, now, matches);
     UiHierarchy::Walk(scan);
   }
-  const bool whole = force || drawn_ == 0 || resized || UiScreen::version() != screen_version_ ||
-                     !(clearColor == drawn_clear_);
+  const bool fresh = drawn_ == 0 || resized || UiScreen::version() != screen_version_ ||
+                     !(clearColor == drawn_clear_) || redraw_whole_;
+  const bool whole = force || fresh;
+  if (fresh) DropUnder();
+  redraw_whole_ = false;
   // The last picture over the whole output hides everything drawn before it (a loading screen
   // over the home screen being built): that is neither drawn nor a reason to draw.
   size_t cover = kNoCover;
@@ -418,6 +477,7 @@ bool UiRenderer::Draw(bool force) {
                           pieces_[cover_].key == now[cover].key &&
                           pieces_[cover_].hash == now[cover].hash;
   std::vector<RectI> dirty;
+  std::vector<bool> changed(now.size(), false);
   bool reordered = false;
   if (!whole) {
     // What appeared, went or changed dirties where it was and where it is. Pieces kept in
@@ -437,12 +497,14 @@ bool UiRenderer::Draw(bool force) {
       }
       if (at == ScanVisitor::kNone) {
         if (!p.box.empty()) dirty.push_back(p.box);
+        changed[i] = true;
         continue;
       }
       if (same_cover && at < cover_) {
         // Out from beneath the cover: new where it is now.
         kept[at] = true;
         if (!p.box.empty()) dirty.push_back(p.box);
+        changed[i] = true;
         continue;
       }
       if (!first && at < last) reordered = true;
@@ -451,6 +513,7 @@ bool UiRenderer::Draw(bool force) {
       kept[at] = true;
       const UiPiece& old = pieces_[at];
       if (old.hash == p.hash && old.box == p.box) continue;
+      changed[i] = true;
       if (!old.box.empty()) dirty.push_back(old.box);
       if (!p.box.empty()) dirty.push_back(p.box);
     }
@@ -473,19 +536,26 @@ bool UiRenderer::Draw(bool force) {
     const uint64_t screen = uint64_t(renderer_.OutputWidth()) * uint64_t(renderer_.OutputHeight());
     if (area * 5 > screen * 3) regions.clear();  // most of the screen: one whole frame is cheaper
   }
+  std::unordered_map<uint64_t, size_t> index;
+  std::vector<RegionUnderStep> steps;
+  if (!regions.empty()) {
+    index.reserve(now.size());
+    for (size_t i = 0; i < now.size(); ++i) index.emplace(now[i].key, i);
+    steps = PlanUnder(now, index, changed, regions, cover);
+  }
   bool by_regions = !regions.empty() && renderer_.BeginRegionFrame(clearColor, regions);
   const uint64_t cover_id = cover == kNoCover ? 0 : now[cover].key;
   const uint64_t* cover_key = cover == kNoCover ? nullptr : &cover_id;
   if (by_regions) {
-    std::unordered_map<uint64_t, UiPiece> index;
-    index.reserve(now.size());
-    for (const UiPiece& p : now) index.emplace(p.key, p);
-    DrawVisitor v(renderer_, &index, &regions, cover_key);
+    DrawVisitor v(renderer_, &index, &now, &regions, cover_key, steps.empty() ? nullptr : &steps);
     UiHierarchy::Walk(v);
+    v.Finish();
     ++region_frames_;
+    KeepUnder(steps);
   } else {
+    pending_under_.clear();
     if (regions.empty()) renderer_.BeginFrame(clearColor);
-    DrawVisitor v(renderer_, nullptr, nullptr, cover_key);
+    DrawVisitor v(renderer_, nullptr, nullptr, nullptr, cover_key);
     UiHierarchy::Walk(v);
   }
   renderer_.EndFrame();
@@ -496,6 +566,157 @@ bool UiRenderer::Draw(bool force) {
   pieces_ = std::move(now);
   cover_ = cover;
   return true;
+}
+
+namespace {
+
+bool Contains(const RectI& outer, const RectI& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+         inner.bottom() <= outer.bottom();
+}
+
+// A region widened on each side by a sixth of its size: what a pulse grows into.
+RectI Grown(const RectI& r, int w, int h) {
+  const int m = std::max(8, std::max(r.w, r.h) / 6);
+  const int x0 = std::max(0, r.x - m), y0 = std::max(0, r.y - m);
+  const int x1 = std::min(w, r.right() + m), y1 = std::min(h, r.bottom() + m);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SamePieces(const std::vector<UiPiece>& a, const std::vector<UiPiece>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].key != b[i].key || a[i].hash != b[i].hash || !(a[i].box == b[i].box)) return false;
+  return true;
+}
+
+// Kept pictures: at most this many, each let go after this many drawn frames unused; worth
+// keeping only over at least this many pieces.
+constexpr size_t kMaxUnder = 8;
+constexpr uint64_t kUnderKeepFrames = 30;
+constexpr size_t kMinBeneath = 3;
+
+}  // namespace
+
+std::vector<RegionUnderStep> UiRenderer::PlanUnder(const std::vector<UiPiece>& now,
+                                                   const std::unordered_map<uint64_t, size_t>& index,
+                                                   const std::vector<bool>& changed,
+                                                   std::vector<RectI>& regions, size_t cover) {
+  std::vector<RegionUnderStep> steps;
+  pending_under_.clear();
+  if (!renderer_.KeepsRegionPixels()) return steps;
+  const uint64_t frame = drawn_ + 1;
+  const uint64_t cover_key = cover == kNoCover ? 0 : now[cover].key;
+  const size_t first = cover == kNoCover ? 0 : cover;  // nothing before the cover is drawn
+  auto beneath = [&](size_t upto, const RectI& rect) {
+    std::vector<UiPiece> out;
+    for (size_t i = first; i < upto && i < now.size(); ++i)
+      if (now[i].box.Overlaps(rect)) out.push_back(now[i]);
+    return out;
+  };
+  auto first_changed = [&](const RectI& rect) {
+    for (size_t i = first; i < now.size(); ++i)
+      if (changed[i] && now[i].box.Overlaps(rect)) return i;
+    return now.size();
+  };
+  std::vector<std::pair<uint64_t, RectI>> changes;
+  for (size_t j = 0; j < regions.size(); ++j) {
+    const RectI region = regions[j];
+    // The kept picture valid here that reaches furthest up the stack.
+    Under* best = nullptr;
+    size_t best_at = 0;
+    for (Under& u : under_) {
+      if (u.cover != cover_key || !Contains(u.rect, region)) continue;
+      auto it = index.find(u.boundary);
+      if (it == index.end() || (best && it->second <= best_at) ||
+          !SamePieces(beneath(it->second, u.rect), u.beneath))
+        continue;
+      best = &u;
+      best_at = it->second;
+    }
+    const size_t b = first_changed(region);
+    if (b < now.size()) changes.push_back({now[b].key, region});
+    // A new picture when what changes here changed in place last frame too, and lies well
+    // above the kept picture if there is one (that was kept while more changed here).
+    bool keep = b < now.size() && KeepsAgain(now[b].key, region);
+    if (keep && best) {
+      size_t between = 0;
+      for (size_t i = best_at; i < b; ++i) between += now[i].box.Overlaps(region);
+      keep = between >= kMinBeneath;
+    }
+    if (keep && !best && under_.size() + pending_under_.size() >= kMaxUnder) keep = false;
+    RectI wide;
+    size_t from = 0;
+    std::vector<UiPiece> under;
+    if (keep) {
+      // Over a margin the change may grow into, when no other region lies there.
+      wide = Grown(region, renderer_.OutputWidth(), renderer_.OutputHeight());
+      keep = !wide.empty();
+      for (size_t k = 0; k < regions.size() && keep; ++k) keep = k == j || !wide.Overlaps(regions[k]);
+    }
+    if (keep) {
+      from = first_changed(wide);
+      under = beneath(from, wide);
+      keep = under.size() >= kMinBeneath;
+    }
+    if (keep) {
+      regions[j] = wide;
+      Under kept{next_slot_++, now[from].key, cover_key, wide, std::move(under), frame};
+      steps.push_back({from, j, false, kept.slot, wide});
+      pending_under_.push_back(std::move(kept));
+    } else if (best) {
+      steps.push_back({best_at, j, true, best->slot, region});
+      best->used = frame;
+    }
+  }
+  last_changes_ = std::move(changes);
+  return steps;
+}
+
+// True when the piece changed within reach of `region` in the last region frame too.
+bool UiRenderer::KeepsAgain(uint64_t key, const RectI& region) const {
+  for (const auto& [k, was] : last_changes_)
+    if (k == key && Contains(Grown(was, renderer_.OutputWidth(), renderer_.OutputHeight()), region)) return true;
+  return false;
+}
+
+void UiRenderer::KeepUnder(const std::vector<RegionUnderStep>& steps) {
+  for (const RegionUnderStep& s : steps) {
+    if (s.restore) {
+      ++under_restores_;
+      if (s.ok) continue;
+      Log::Warning("render: kept pixels could not be put back; drawing the next frame whole");
+      redraw_whole_ = true;
+      continue;
+    }
+    for (Under& p : pending_under_) {
+      if (p.slot != s.slot) continue;
+      if (!s.ok) break;
+      // The newest picture replaces the older ones it meets.
+      std::erase_if(under_, [&](const Under& u) {
+        if (!u.rect.Overlaps(p.rect)) return false;
+        renderer_.DropRegionPixels(u.slot);
+        return true;
+      });
+      under_.push_back(std::move(p));
+      break;
+    }
+  }
+  pending_under_.clear();
+  const uint64_t frame = drawn_ + 1;
+  std::erase_if(under_, [&](const Under& u) {
+    if (u.used + kUnderKeepFrames >= frame) return false;
+    renderer_.DropRegionPixels(u.slot);
+    return true;
+  });
+  if (redraw_whole_) DropUnder();
+}
+
+void UiRenderer::DropUnder() {
+  for (const Under& u : under_) renderer_.DropRegionPixels(u.slot);
+  under_.clear();
+  last_changes_.clear();
 }
 
 }  // namespace brelm::engine

@@ -2,6 +2,7 @@
 // Draws the UI trees through the drawing layer, and only when something visible changed.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/render.h"
@@ -17,7 +18,21 @@ struct UiPiece {
   // The transform's chain version and the hash of the graphic's place worked out from it: an
   // unchanged chain keeps the place without working it out again.
   uint64_t chain = 0, place = 0;
+  // The graphic's own draw hash, and the key of the pixels its mesh lands on worked out from it
+  // and the place: a move or scale below the back-end's pixel steps keeps the key.
+  uint64_t look = 0, shape = 0;
   bool covers = false;  // an opaque picture over the whole output: nothing beneath shows
+};
+
+// A region frame's step with kept pixels: saved or put back when the drawing reaches the piece
+// at `from` (this frame's drawing order).
+struct RegionUnderStep {
+  size_t from = 0;
+  size_t region = 0;
+  bool restore = false;
+  int slot = 0;
+  RectI rect;
+  bool done = false, ok = false;
 };
 
 class UiRenderer {
@@ -31,6 +46,8 @@ class UiRenderer {
   uint64_t framesDrawn() const { return drawn_; }
   uint64_t framesSkipped() const { return skipped_; }
   uint64_t regionFrames() const { return region_frames_; }  // drawn frames that drew by regions
+  // Region frames that started a region from the kept pixels under a graphic changing in place.
+  uint64_t underRestores() const { return under_restores_; }
   // True when the last Draw call drew (the loop keeps a full frame rate while things change).
   bool drewLastFrame() const { return drew_last_; }
   ColorF clearColor{0.55f, 0.78f, 0.93f, 1};
@@ -42,8 +59,33 @@ class UiRenderer {
   size_t cover_ = kNoCover;      // the last of pieces_ that covers the whole output
   uint64_t screen_version_ = 0;
   ColorF drawn_clear_;
-  uint64_t drawn_ = 0, skipped_ = 0, region_frames_ = 0;
+  uint64_t drawn_ = 0, skipped_ = 0, region_frames_ = 0, under_restores_ = 0;
   bool drew_last_ = false;
+
+  // The pixels under a graphic that changes frame after frame in place (a pulsing tile), kept
+  // by the renderer: the region frames after start its region there instead of drawing the
+  // stack beneath again. Valid while what lies beneath is exactly as it was.
+  struct Under {
+    int slot = 0;
+    uint64_t boundary = 0;  // the key of the first graphic drawn over the kept pixels
+    uint64_t cover = 0;     // the key of the covering graphic then (0: none)
+    RectI rect;             // output pixels kept
+    std::vector<UiPiece> beneath;  // the pieces drawn before the boundary that meet rect
+    uint64_t used = 0;             // the drawn frame it last served
+  };
+  std::vector<RegionUnderStep> PlanUnder(const std::vector<UiPiece>& now,
+                                         const std::unordered_map<uint64_t, size_t>& index,
+                                         const std::vector<bool>& changed, std::vector<RectI>& regions,
+                                         size_t cover);
+  bool KeepsAgain(uint64_t key, const RectI& region) const;
+  void KeepUnder(const std::vector<RegionUnderStep>& steps);
+  void DropUnder();
+  std::vector<Under> under_;
+  std::vector<Under> pending_under_;  // planned this frame, kept once their pixels are saved
+  bool redraw_whole_ = false;         // a kept picture could not be put back: draw all next frame
+  // The first changed piece of each region in the last region frame, and where.
+  std::vector<std::pair<uint64_t, RectI>> last_changes_;
+  int next_slot_ = 1;
 };
 
 }  // namespace brelm::engine

@@ -1050,7 +1050,7 @@ TEST_F(UiTest, RegionFramesKeepOnlyThePartsTheyNeed) {
   tile->transform()->anchoredPosition = {500, 200};
   ASSERT_TRUE(ui->Draw());
   pulse("near the bottom");
-  tile->transform()->localScale = {1.01f, 1.01f, 1};
+  tile->transform()->localScale = {1.1f, 1.1f, 1};
   const uint64_t regions = ui->regionFrames();
   ASSERT_TRUE(ui->Draw());
   ASSERT_GT(ui->regionFrames(), regions);
@@ -1065,6 +1065,99 @@ size_t Differ(const Bitmap& a, const Bitmap& b) {
   size_t n = 0;
   for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
   return n;
+}
+
+// A picture pulsing in the middle of a stack: its region frames start from the kept pixels of
+// what lies beneath it, drawing only what lies above, until something beneath changes. Each
+// frame gives a whole frame's pixels, through changes beneath, above and of the stack's order.
+TEST_F(UiTest, APulseInAStackRedrawsOnlyWhatLiesAboveIt) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  std::vector<Image*> below;
+  for (int i = 0; i < 4; ++i) {
+    Image* t = Box("Below", root, 480.5f + 30 * i, 900.3f + 17 * i, 150, 160);
+    t->SetSprite(Gradient(96, 96, true));
+    t->color = {1, 1 - 0.1f * i, 1, 0.9f};
+    below.push_back(t);
+  }
+  Image* pulse = Box("Pulse", root, 540, 960, 110, 110);
+  pulse->SetSprite(Gradient(128, 128, true));
+  Image* above = Box("Above", root, 600, 1010, 120, 120);
+  above->SetSprite(Gradient(70, 70, true));
+  above->color = {1, 1, 1, 0.7f};
+  ASSERT_TRUE(ui->Draw(true));
+
+  struct Step {
+    const char* what;
+    std::function<void()> apply;
+  } steps[] = {
+      {"below changes", [&] { below[1]->color = {0.6f, 1, 1, 0.9f}; }},
+      {"above changes", [&] { above->color = {1, 0.8f, 1, 0.7f}; }},
+      {"one below goes", [&] { below[2]->gameObject()->SetActive(false); }},
+      {"it comes back", [&] { below[2]->gameObject()->SetActive(true); }},
+      {"above moves", [&] { above->transform()->anchoredPosition.x -= 15; }},
+      {"the pulse goes on top", [&] { pulse->gameObject()->SetAsLastSibling(); }},
+  };
+  float scale = 1;
+  int frame = 0;
+  auto pulse_frames = [&](const char* what) {
+    for (int i = 0; i < 8; ++i, ++frame) {
+      scale = scale >= 1.12f ? 0.94f : scale + 0.045f;
+      pulse->transform()->localScale = {scale, scale, 1};
+      ASSERT_TRUE(ui->Draw()) << what << ", frame " << frame;
+      const Bitmap by_regions = renderer->ReadPixels();
+      ASSERT_TRUE(ui->Draw(true));
+      EXPECT_EQ(Differ(by_regions, renderer->ReadPixels()), 0u) << what << ", frame " << frame;
+    }
+  };
+  pulse_frames("pulsing");
+  const uint64_t restores = ui->underRestores();
+  EXPECT_GT(restores, 4u) << "the pulse's frames start from the kept pixels beneath it";
+  EXPECT_GT(renderer->KeptRegionBytes(), 0);
+  for (const Step& s : steps) {
+    s.apply();
+    pulse_frames(s.what);
+  }
+  EXPECT_GT(ui->underRestores(), restores + 20);
+}
+
+// A move or scale that puts no edge on another whole pixel draws nothing; one that does draws
+// its region; and every frame is a whole frame's, pixel for pixel.
+TEST_F(UiTest, ChangesBelowAPixelStepDrawNothing) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  // 60 x 60 output pixels from (120.25, 579.75): every edge between two whole pixels.
+  Image* tile = Box("Tile", root, 300.5f, 700.5f, 120, 120);
+  tile->SetSprite(Gradient(96, 96, true));
+  Image* turned = Box("Turned", root, 800, 500, 150, 90);
+  turned->SetSprite(Gradient(96, 96, true));
+  turned->transform()->localRotationZ = 17;
+  ASSERT_TRUE(ui->Draw(true));
+  struct Case {
+    const char* what;
+    std::function<void()> apply;
+    bool drawn;
+  } cases[] = {
+      {"a fifth of a pixel right", [&] { tile->transform()->anchoredPosition.x += 0.4f; }, false},
+      {"on to the next pixel", [&] { tile->transform()->anchoredPosition.x += 1.8f; }, true},
+      {"a hair bigger", [&] { tile->transform()->localScale = {1.004f, 1.004f, 1}; }, false},
+      {"a pixel bigger", [&] { tile->transform()->localScale = {1.04f, 1.04f, 1}; }, true},
+      {"a turned picture a hair on", [&] { turned->transform()->anchoredPosition.x += 0.1f; }, true},
+      {"a hair of colour", [&] { tile->color = {1, 1, 1, 0.999f}; }, true},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    EXPECT_EQ(ui->Draw(), c.drawn) << c.what;
+    const Bitmap now = renderer->ReadPixels();
+    ASSERT_TRUE(ui->Draw(true));
+    EXPECT_EQ(Differ(now, renderer->ReadPixels()), 0u) << c.what;
+  }
 }
 
 // A picture that fills the whole screen with full alpha hides what lies beneath it (a loading
