@@ -208,7 +208,8 @@ void BadgeController::JudgeIsPop() {
   DebugUtil::LogWarning("GetPeekUIPanel:" + top);
   if (top != UIMananger::kMainControl) return;
   BadgeService::Instance().Get([this](const Badge* b) {
-    if (b && !b->receive && ActivityService::Instance().IsUnlockBadgeAct()) OpenEndUI();
+    if (b && !b->receive && ActivityService::Instance().IsUnlockBadgeAct() && HomeActController::HomeOnTop())
+      OpenEndUI();
   });
 }
 

@@ -257,7 +257,7 @@ void BrelmPlantController::JudgeIsPop() {
   Check([this](bool ok) {
     if (!ok) return;
     BrelmPlantService::Instance().Get([this](const BrelmPlant* p) {
-      if (p && ActivityService::Instance().IsUnlockBrelmPlant()) OpenEndUI();
+      if (p && ActivityService::Instance().IsUnlockBrelmPlant() && HomeActController::HomeOnTop()) OpenEndUI();
     });
   });
 }

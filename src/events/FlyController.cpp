@@ -197,7 +197,8 @@ void FlyController::JudgeIsPop() {
   DebugUtil::LogWarning("GetPeekUIPanel Fly:" + top);
   if (top != UIMananger::kMainControl) return;
   FlyService::Instance().Get([this](const std::vector<Flying>& list) {
-    if (EndWorthShowing(list) && ActivityService::Instance().IsUnlockFlyAct()) OpenEndUI();
+    if (EndWorthShowing(list) && ActivityService::Instance().IsUnlockFlyAct() && HomeActController::HomeOnTop())
+      OpenEndUI();
   });
 }
 

@@ -70,6 +70,10 @@ void HomeActController::RefreshHomeBtn() {
   ServerClaimSettle::Instance().Settle();
 }
 
+bool HomeActController::HomeOnTop() {
+  return UIMananger::Instance().GetPeekUIPanel() == UIMananger::kMainControl;
+}
+
 void HomeActController::JudgeCollect(engine::GameObject* btn) {
   auto& act = ActivityService::Instance();
   if (!act.IsUnlockCollect()) {

@@ -41,6 +41,10 @@ class HomeActController : public BaseController<HomeActController> {
   void JudgeFly(CheckCall checkCall);
   void JudgePlant(CheckCall checkCall);
 
+  // The end judges open their card only over the home screen; each asks again when its record
+  // arrives, since another card (or any screen) may have opened while it waited.
+  static bool HomeOnTop();
+
   // Opens a panel by its class name; tests swap it to watch which introduction opened.
   std::function<void(const std::string& panel, std::vector<std::any> param,
                      std::function<void()> shown)>

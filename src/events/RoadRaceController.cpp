@@ -246,7 +246,7 @@ void RoadRaceController::JudgeIsPop() {
   CheckReceive([this](bool ok) {
     if (!ok) return;
     RoadRaceService::Instance().Get([this](const RoadRace* r) {
-      if (r && ActivityService::Instance().IsUnlockRoad()) OpenEndUI();
+      if (r && ActivityService::Instance().IsUnlockRoad() && HomeActController::HomeOnTop()) OpenEndUI();
     });
   });
 }

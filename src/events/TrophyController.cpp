@@ -143,7 +143,8 @@ void TrophyController::JudgeIsPop() {
   DebugUtil::Log("GetPeekUIPanel Trophy:" + top);
   if (top != UIMananger::kMainControl) return;
   BrelmCupService::Instance().Get([this](const BrelmCup* c) {
-    if (c && !c->receive && ActivityService::Instance().IsUnlockCupAct()) OpenEndUI();
+    if (c && !c->receive && ActivityService::Instance().IsUnlockCupAct() && HomeActController::HomeOnTop())
+      OpenEndUI();
   });
 }
 

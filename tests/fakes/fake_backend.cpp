@@ -550,6 +550,7 @@ std::vector<std::string> FakeBackend::OnMessage(FakeWsServer::ConnectionId id, c
     reply = scripted ? *scripted : state_->Handle(uid, cmd, param);
     if (state_->lose_reply.count(cmd)) reply.drop = true;
     auto& chaos = state_->chaos;
+    if (chaos.lose_reply > 0 && std::bernoulli_distribution(chaos.lose_reply)(state_->rng)) reply.drop = true;
     if (chaos.max_delay.count() > 0)
       delay = std::chrono::milliseconds(
           std::uniform_int_distribution<int64_t>(0, chaos.max_delay.count())(state_->rng));

@@ -51,6 +51,9 @@ class FakeBackend {
     std::chrono::milliseconds max_delay{0};  // each reply waits a random time up to this
     double garble = 0;           // share of replies sent as garbage
     uint32_t seed = 1;
+    // chance per request that its rule runs (a claim counts) and the connection drops before
+    // the answer: granted on the server, lost on the way
+    double lose_reply = 0;
   };
 
   struct Request {

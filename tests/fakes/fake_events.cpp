@@ -317,8 +317,9 @@ std::optional<Reply> FakeEvents::Handle(int64_t uid, const std::string& cmd, con
       case Fault::Disconnect: r.drop = true; return r;
       case Fault::Silent: r.silent = true; return r;
       case Fault::LoseReply:
+      case Fault::LateReply:
         if (!Rule(uid, cmd, param)) return std::nullopt;
-        r.drop = true;
+        (f->second == Fault::LoseReply ? r.drop : r.silent) = true;
         return r;
       case Fault::None: break;
     }

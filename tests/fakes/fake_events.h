@@ -36,6 +36,7 @@ class FakeEvents {
     Disconnect,    // the server drops the connection: the game is not connected any more
     Silent,        // no answer at all
     LoseReply,     // the rule runs (a claim counts), then the connection drops before the answer
+    LateReply,     // the rule runs (a claim counts) and the answer never comes: the game gives up
   };
 
   // The plant's boxes open at this much water.

@@ -20,6 +20,7 @@
 #include "src/shop/RewardController.h"
 #include "src/team/FreeEneController.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/events/events_fixture.h"
 
 namespace brelm::testing {
@@ -86,7 +87,7 @@ class RaceClaims : public EventsTest {
     return TimeUtil::FreeEnergyTime.WallSeconds();
   }
   void LoseThenSettle(const char* cmd, const std::function<void()>& claim,
-                      const std::function<bool()>& counted, int pays);
+                      const std::function<bool()>& counted, int pays, Fault fault = Fault::LoseReply);
   void Win(int cleared) {
     bool done = false;
     LevelService::Instance().GameWin(cleared, [&](bool) { done = true; });
@@ -204,21 +205,29 @@ TEST_F(RaceClaims, AnErrorOrADroppedConnectionOnTheClaimPaysNothingAndClaimsNoth
   EXPECT_EQ(Coins(), coins + 1000);
 }
 
-// The service counts the claim and the connection goes before its answer: nothing is paid on
-// the spot. The game starts afresh from its stored data before it reaches the service again;
+// The service counts the claim and its answer is lost. When the connection went, nothing is paid
+// on the spot; when the answer was only too late, the open connection settles it at once. Then
+// the game starts afresh from its stored data before it reaches the service again;
 // the home strip settles the claim: paid once, the stored claim gone, and neither a second claim
 // nor a second settle pays again.
 void RaceClaims::LoseThenSettle(const char* cmd, const std::function<void()>& claim,
-                                const std::function<bool()>& counted, int pays) {
+                                const std::function<bool()>& counted, int pays, Fault fault) {
   const int coins = Coins();
-  Events().SetFault(cmd, Fault::LoseReply);
+  Events().SetFault(cmd, fault);
   claim();
   ASSERT_TRUE(RunUntil(counted)) << cmd;
-  ASSERT_TRUE(RunUntil([] { return ZoltData::Instance().PendingCount() == 0; }));
-  Advance(0.1);
-  EXPECT_EQ(Coins(), coins) << "nothing paid without an answer";
-  EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+  // Only this answer is lost; what the settling asks later is answered.
   Events().SetFault(cmd, Fault::None);
+  // A late answer is given up after the game's wait, on the virtual clock.
+  ASSERT_TRUE(ServedUntil([] { return ZoltData::Instance().PendingCount() == 0; }, 60));
+  Advance(0.1);
+  if (fault == Fault::LoseReply) {
+    EXPECT_EQ(Coins(), coins) << "nothing paid without an answer";
+    EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 1u);
+  } else {
+    EXPECT_EQ(Coins(), coins + pays) << "settled at once";
+    EXPECT_EQ(ServerClaimSettle::Instance().Waiting(), 0u);
+  }
   ServerClaimService::Instance().Unload();
   ServerClaimSettle::Instance().Reset();
   HomeActController::Instance().RefreshHomeBtn();
@@ -257,15 +266,32 @@ TEST_F(RaceClaims, PlantClaimsWhoseAnswerIsLostArePaidOnceAfterTheReconnect) {
 }
 
 TEST_F(RaceClaims, ARaceWinWhoseAnswerIsLostIsPaidOnceAfterTheReconnect) {
-  Events().SetRaceSteps(kUid, 15);
   auto claim = [this] {
     std::optional<std::vector<Flying>> race;
+    FlyService::Instance().ClearCache();
     FlyController::Instance().GetFlys([&](const std::vector<Flying>& l) { race = l; });
     ASSERT_TRUE(RunUntil([&] { return race.has_value(); }));
     FlyController::Instance().ClaimEnd(*race);
   };
-  LoseThenSettle("FlyingService.Receive", claim, [this] { return Events().RacesWon(kUid) == 1; }, 300);
-  EXPECT_EQ(Events().RacesWon(kUid), 1);
+  // Each win is the next race's: while the event runs the service starts the next race at once;
+  // after its end the same race stays, and asking again is refused as claimed already.
+  struct Case {
+    const char* what;
+    Fault fault;
+    bool ended;
+  };
+  int won = 0;
+  for (const Case& c : {Case{"connection lost", Fault::LoseReply, false},
+                        Case{"answer too late", Fault::LateReply, false},
+                        Case{"answer too late after the end", Fault::LateReply, true}}) {
+    SCOPED_TRACE(c.what);
+    Events().SetRaceSteps(kUid, 15);
+    if (c.ended) Shift(kHour + 1);
+    ++won;
+    LoseThenSettle("FlyingService.Receive", claim, [this, won] { return Events().RacesWon(kUid) == won; }, 300,
+                   c.fault);
+    EXPECT_EQ(Events().RacesWon(kUid), won);
+  }
 }
 
 // A team mate's energy gift taken by the service, its answer lost: the gift's energy comes once

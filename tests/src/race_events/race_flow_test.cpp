@@ -37,6 +37,7 @@
 #include "src/shop/RewardController.h"
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_events.h"
+#include "tests/src/common/served_frames.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/events/flow_driver.h"
 #include "tests/src/levelscreens/level_taps.h"
@@ -67,9 +68,12 @@ SharedClock* Clock() {
 }
 
 // In the child: the device clock is the virtual clock from kStart, plus what the steps moved.
+// Each frame first waits for what the service owes, so a reply comes on the frame the virtual
+// clock decides, however slow the machine or the service.
 void TieClock(FlowDriver* d, double* base) {
   *base = engine::Loop::Get().clock().Now();
   d->everyFrame = [base] {
+    testing::AwaitService();
     const double since = engine::Loop::Get().clock().Now() - *base;
     Clock()->ms = (kStart + Clock()->shift.load()) * 1000 + static_cast<int64_t>(since * 1000);
   };
@@ -423,13 +427,57 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   fs::remove_all(dir);
 }
 
+// Two end judges ask the service at once from the home screen (as the countdowns of events that
+// end together do): the first answer opens its card, and the second, coming while that card is
+// up, opens nothing over it.
+TEST(RaceFlow, EndJudgesAskingTogetherOpenOneCard) {
+  if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
+  Clock()->shift = 0;
+  fakes::FakeBackend backend;
+  SetUpService(backend);
+  ASSERT_TRUE(backend.Start());
+  const fs::path dir = fs::temp_directory_path() / ("brelm_race_judges_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  double base = 0;
+  RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
+    TieClock(d, &base);
+    auto& seen = d->seen;
+    return std::vector<Step>{
+        {"home", [] { return Settled(); }},
+        {"seed", [] { return SeedPlayer(); }},
+        {"quiet", [] { return Settled() && ZoltData::Instance().PendingCount() == 0; }},
+        {"judge", [] {
+           // Neither record in memory: both judges wait for the service.
+           BrelmCupService::Instance().ClearRankCache();
+           FlyService::Instance().ClearCache();
+           TrophyController::Instance().JudgeIsPop();
+           FlyController::Instance().JudgeIsPop();
+           return true;
+         }},
+        {"answered", After(120)},
+        {"read", [&seen] {
+           seen["cards"] = EndCards();
+           seen["top"] = UIMananger::Instance().GetPeekUIPanel();
+           return true;
+         }},
+    };
+  }, BeforeBoot);
+  auto seen = ReadSeen(dir / "driver.txt");
+  ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"];
+  EXPECT_EQ(seen["cards"], "UITrophyStart") << "the cup asked first";
+  EXPECT_EQ(seen["top"], "UITrophyStart");
+  fs::remove_all(dir);
+}
+
 // Taps the reward pop-up away or closes whichever event screen is on top; false when none is.
 bool LeaveScreens() {
   if (TapReward()) return true;
   for (const char* screen : {"UITrophy", "UIActFly", "UIBrelmPlant", "UITrophyStart", "UIActFlyStart",
                              "UIBrelmPlantStart"})
     if (On(screen)) {
-      Tap(Panel(screen), "CloseBtn");
+      // An ended event's card has only its big button, which opens the event's screen.
+      Tap(Panel(screen), "CloseBtn") || Tap(Panel(screen), "StartBtn");
       return true;
     }
   return false;
@@ -479,9 +527,9 @@ std::function<bool()> Sweep(int rounds, std::map<std::string, std::string>* seen
   };
 }
 
-// Replies come late (later than the game waits, on a clock that runs ahead of the service's) or
-// go with a dropped connection: a claim the service counted is then settled once the game
-// reaches it again, so the coins still move by exactly what the service granted.
+// Replies come late or go with a dropped connection, some after the service counted the claim:
+// such a claim is then settled once the game reaches the service again, so the coins still move
+// by exactly what the service granted.
 TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   if (!engine::Settings::Get().Has("app.id")) engine::Settings::Get().LoadDefaults();
   Clock()->shift = 0;
@@ -490,6 +538,7 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   SetUpService(backend);
   fakes::FakeBackend::Chaos chaos;
   chaos.drop_connection = 0.12;
+  chaos.lose_reply = 0.08;
   chaos.max_delay = std::chrono::milliseconds(700);
   chaos.seed = 11;
   backend.SetChaos(chaos);
