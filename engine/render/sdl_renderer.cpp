@@ -256,6 +256,21 @@ class SdlRenderer : public Renderer {
 
   int64_t KeptRegionBytes() const override { return kept_bytes_; }
 
+  // SDL finds a rectangle in two triangles by the vertices they share (by index, not place):
+  // two of them, at opposite corners.
+  bool TwoTrianglesOverADiagonal(const std::vector<int>& ix, size_t q) const {
+    int shared[2] = {-1, -1}, n = 0;
+    for (size_t a = q; a < q + 3; ++a)
+      for (size_t b = q + 3; b < q + 6; ++b)
+        if (ix[a] == ix[b]) {
+          if (n == 2) return false;
+          shared[n++] = ix[a];
+        }
+    if (n != 2 || shared[0] == shared[1]) return false;
+    const SDL_FPoint p = vertices_[size_t(shared[0])].position, r = vertices_[size_t(shared[1])].position;
+    return p.x != r.x && p.y != r.y;
+  }
+
   // SDL's software renderer copies (or fills) each upright quad of one colour whose texels lie
   // within the picture as a rectangle with its corner and size cut to whole pixels; anything
   // else it rasterises from the exact vertices. So such quads key on those whole pixels (and
@@ -283,7 +298,7 @@ class SdlRenderer : public Renderer {
     bool rects = !ix.empty() && ix.size() % 6 == 0;
     for (size_t q = 0; q < ix.size() && rects; q += 6) {
       QuadSpan sp;
-      if (!UprightQuad(ix, q, sp)) {
+      if (!UprightQuad(ix, q, sp) || !TwoTrianglesOverADiagonal(ix, q)) {
         rects = false;
         break;
       }
