@@ -595,7 +595,7 @@ bool SamePieces(const std::vector<UiPiece>& a, const std::vector<UiPiece>& b) {
 // keeping only over at least this many pieces.
 constexpr size_t kMaxUnder = 8;
 constexpr uint64_t kUnderKeepFrames = 30;
-constexpr size_t kMinBeneath = 3;
+constexpr size_t kMinBeneath = 2;
 
 }  // namespace
 

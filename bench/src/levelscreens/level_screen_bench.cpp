@@ -66,6 +66,7 @@ void BM_LevelPulseFrame(benchmark::State& state) {
   const uint64_t regions0 = host->ui().regionFrames();
   const uint64_t copies0 = host->renderer().ScaledCopyDraws();
   const uint64_t drawn0 = host->ui().framesDrawn();
+  const uint64_t kept0 = host->ui().underRestores();
   float scale = 1;
   for (auto _ : state) {
     scale = scale >= 1.1f ? 1 : scale + 0.01f;
@@ -77,6 +78,7 @@ void BM_LevelPulseFrame(benchmark::State& state) {
   state.counters["drawn"] = double(host->ui().framesDrawn() - drawn0);
   state.counters["by_regions"] = double(host->ui().regionFrames() - regions0);
   state.counters["scaled_copies"] = double(host->renderer().ScaledCopyDraws() - copies0);
+  state.counters["from_kept"] = double(host->ui().underRestores() - kept0);
 }
 BENCHMARK(BM_LevelPulseFrame)->Unit(benchmark::kMicrosecond);
 
