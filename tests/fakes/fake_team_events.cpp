@@ -50,10 +50,7 @@ Json Row(const std::map<int64_t, Json>& users, int64_t uid, int32_t num) {
 
 void TeamEvents::SetFault(const std::string& cmd, Fault fault) {
   std::lock_guard lock(mutex_);
-  if (fault == Fault::None)
-    faults_.erase(cmd);
-  else
-    faults_[cmd] = fault;
+  faults_.Set(cmd, fault);
 }
 
 void TeamEvents::SetMate(int64_t uid, int32_t badgesPerHour, int32_t fuelPerHour) {
@@ -116,32 +113,29 @@ std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, co
   bool lose = false;
   {
     std::lock_guard lock(mutex_);
-    auto f = faults_.find(cmd);
-    if (f != faults_.end()) {
-      switch (f->second) {
-        case Fault::LoseReply:
-          lose = true;
-          break;
-        case Fault::Error:
-          return Refuse(500, "scripted error");
-        case Fault::Drop:
-          return Answer{0, "", "", false, true};
-        case Fault::Silent:
-          return Answer{0, "", "", true, false};
-        case Fault::None:
-          break;
-      }
+    switch (faults_.Of(cmd)) {
+      case Fault::LoseReply:
+        lose = true;
+        break;
+      case Fault::Error:
+        return Refuse(500, "scripted error");
+      case Fault::Disconnect:
+        return Answer{0, "", "", false, true};
+      case Fault::Silent:
+        return Answer{0, "", "", true, false};
+      case Fault::None:
+        break;
     }
   }
   if (lose) {
     {
       std::lock_guard lock(mutex_);
-      faults_.erase(cmd);
+      faults_.Set(cmd, Fault::None);
     }
     std::optional<Answer> counted = Handle(uid, cmd, p, users, teams);
     {
       std::lock_guard lock(mutex_);
-      faults_[cmd] = Fault::LoseReply;
+      faults_.Set(cmd, Fault::LoseReply);
     }
     if (!counted) return counted;
     return Answer{0, "", "", false, true};
