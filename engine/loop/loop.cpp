@@ -333,6 +333,27 @@ struct Loop::Impl {
     return !posted.empty();
   }
 
+  // Calls each(seconds, routine, call) for every timed routine, then every delayed call still
+  // waiting, with the real seconds until it comes due (0 once due); one of routine and call is
+  // null. Game-time deadlines go through the time scale, and a stopped clock brings none of them
+  // due; real-time ones count from `real_now`, seconds since the reset.
+  template <class Each>
+  void ForEachDeadline(double real_now, Each&& each) const {
+    const bool game_runs = time_scale > 0;
+    const RoutineState* no_routine = nullptr;
+    const Delayed* no_call = nullptr;
+    for (auto& [id, st] : routines) {
+      const auto& pr = st.handle.promise();
+      if (pr.wait == WaitKind::Seconds && game_runs)
+        each(std::max(0.0, (pr.until - time) / time_scale), &st, no_call);
+      else if (pr.wait == WaitKind::Realtime)
+        each(std::max(0.0, pr.until - real_now), &st, no_call);
+    }
+    if (!game_runs) return;
+    for (auto& d : delayed)
+      if (!d->cancelled) each(std::max(0.0, (d->due - time) / time_scale), no_routine, d.get());
+  }
+
   void DrainPosted() {
     std::vector<std::function<void()>> work;
     {
@@ -745,28 +766,16 @@ bool Loop::InLoadingPhase() {
 bool Loop::LoadingWorkWaits() {
   auto& im = *impl_;
   if (!InLoadingPhase()) return false;
-  {
-    std::lock_guard lock(im.post_mutex);
-    if (!im.posted.empty()) return true;
-  }
-  return World::Get().HasPendingWork();
+  return im.HasPosted() || World::Get().HasPendingWork();
 }
 
 double Loop::LoadingTimedDue() {
   auto& im = *impl_;
   if (im.time_scale <= 0 || !InLoadingPhase()) return -1;
   double best = -1;
-  auto take = [&](double seconds) {
-    seconds = std::max(0.0, seconds);
+  im.ForEachDeadline(im.last_now - im.start, [&](double seconds, auto*, auto*) {
     if (best < 0 || seconds < best) best = seconds;
-  };
-  for (auto& [id, st] : im.routines) {
-    const auto& pr = st.handle.promise();
-    if (pr.wait == WaitKind::Seconds) take((pr.until - im.time) / im.time_scale);
-    if (pr.wait == WaitKind::Realtime) take(pr.until - (im.last_now - im.start));
-  }
-  for (auto& d : im.delayed)
-    if (!d->cancelled) take((d->due - im.time) / im.time_scale);
+  });
   return best;
 }
 
@@ -788,12 +797,9 @@ double Loop::IdleSecondsWhy(std::string* why) {
     auto* c = static_cast<Component*>(ResolveObject(id));
     return c && c->gameObject() ? "'" + c->gameObject()->name() + "'" : std::string("a gone owner");
   };
-  {
-    std::lock_guard lock(im.post_mutex);
-    if (!im.posted.empty()) {
-      if (why) *why = "posted work";
-      return 0;
-    }
+  if (im.HasPosted()) {
+    if (why) *why = "posted work";
+    return 0;
   }
   World& world = World::Get();
   if (world.HasPendingWork()) {
@@ -815,29 +821,11 @@ double Loop::IdleSecondsWhy(std::string* why) {
       return 0;
     }
   }
-  // Game-time deadlines become real seconds through the time scale; a stopped clock never
-  // comes due.
-  double best = kIdleMaxSeconds;
-  if (why) *why = "nothing due";
-  auto due_in = [&](double seconds, auto&& describe) {
-    if (seconds >= best) return;
-    best = seconds;
-    if (why) *why = describe();
-  };
-  auto game_due = [&](double due, auto&& describe) {
-    if (im.time_scale <= 0) return;
-    due_in(std::max(0.0, (due - im.time) / im.time_scale), describe);
-  };
   for (auto& [id, st] : im.routines) {
-    const auto& pr = st.handle.promise();
-    auto routine = [&, &st = st] { return "a timed routine of " + owner_name(st.owner); };
-    switch (pr.wait) {
+    switch (st.handle.promise().wait) {
       case WaitKind::Seconds:
-        game_due(pr.until, routine);
-        break;
       case WaitKind::Realtime:
-        due_in(std::max(0.0, pr.until - im.Realtime()), routine);
-        break;
+        break;  // timed: below
       case WaitKind::Routine:
         if (st.child_done) {
           if (why) *why = "a routine whose nested routine ended, of " + owner_name(st.owner);
@@ -850,11 +838,20 @@ double Loop::IdleSecondsWhy(std::string* why) {
         return 0;
     }
   }
-  for (auto& d : im.delayed)
-    if (!d->cancelled)
-      game_due(d->due, [&] {
-        return "a delayed call" + (d->has_owner ? " of " + owner_name(d->owner) : std::string());
-      });
+  double best = kIdleMaxSeconds;
+  if (why) *why = "nothing due";
+  auto due_in = [&](double seconds, auto&& describe) {
+    if (seconds >= best) return;
+    best = seconds;
+    if (why) *why = describe();
+  };
+  const double real_now = im.Realtime();
+  im.ForEachDeadline(real_now, [&](double seconds, const RoutineState* st, const Impl::Delayed* d) {
+    due_in(seconds, [&] {
+      if (st) return "a timed routine of " + owner_name(st->owner);
+      return "a delayed call" + (d->has_owner ? " of " + owner_name(d->owner) : std::string());
+    });
+  });
   if (PollingComponents(false) > 0 || PollingComponents(true) > 0)
     due_in(kIdlePollSeconds, [] {
       std::string names;
@@ -867,19 +864,9 @@ double Loop::IdleSecondsWhy(std::string* why) {
   if (!im.is_virtual && best > 0 && best < kIdleMaxSeconds) {
     const double limit = best + kCoalesceSeconds;
     double latest = best;
-    auto take = [&](double seconds) {
+    im.ForEachDeadline(real_now, [&](double seconds, auto*, auto*) {
       if (seconds > latest && seconds <= limit) latest = seconds;
-    };
-    auto take_game = [&](double due) {
-      if (im.time_scale > 0) take(std::max(0.0, (due - im.time) / im.time_scale));
-    };
-    for (auto& [id, st] : im.routines) {
-      const auto& pr = st.handle.promise();
-      if (pr.wait == WaitKind::Seconds) take_game(pr.until);
-      if (pr.wait == WaitKind::Realtime) take(std::max(0.0, pr.until - im.Realtime()));
-    }
-    for (auto& d : im.delayed)
-      if (!d->cancelled) take_game(d->due);
+    });
     best = latest;
   }
   return best;

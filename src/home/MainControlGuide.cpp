@@ -11,10 +11,7 @@ void MainControlGuide::ReadFields(const engine::Json& fields, engine::TemplateCo
 }
 
 void MainControlGuide::Awake() {
-  engine::Handle<MainControlGuide> self(this);
-  HomeController::Instance().SetHomeGuideCall([self] {
-    if (MainControlGuide* g = self.Get()) g->JudgeGuide();
-  });
+  HomeController::Instance().SetHomeGuideCall(JudgeGuideCall(this));
 }
 
 void MainControlGuide::JudgeGuide() {
@@ -23,10 +20,7 @@ void MainControlGuide::JudgeGuide() {
   if (activity.GuideID() != 180) return;
   activity.SetGuideID(-1);
   activity.SynCacheData();
-  engine::Handle<MainControlGuide> self(this);
-  GuideController::Instance().ShowStep(Guide1.Get(), [self] {
-    if (MainControlGuide* g = self.Get()) g->Guide180();
-  }, kName);
+  GuideController::Instance().ShowStep(Guide1.Get(), this, &MainControlGuide::Guide180);
 }
 
 void MainControlGuide::Guide180() {

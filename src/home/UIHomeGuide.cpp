@@ -11,20 +11,11 @@
 namespace brelm {
 
 void UIHomeGuide::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
-  using engine::TemplateContext;
-  ctx.BindRef(TemplateContext::Field(fields, "Guide1"), Guide1);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide2"), Guide2);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide3"), Guide3);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide4"), Guide4);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide5"), Guide5);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide6"), Guide6);
+  BindGuideFields(fields, ctx, {&Guide1, &Guide2, &Guide3, &Guide4, &Guide5, &Guide6});
 }
 
 void UIHomeGuide::Awake() {
-  engine::Handle<UIHomeGuide> self(this);
-  HomeController::Instance().SetHomeGuideCall([self] {
-    if (UIHomeGuide* g = self.Get()) g->JudgeGuide();
-  });
+  HomeController::Instance().SetHomeGuideCall(JudgeGuideCall(this));
 }
 
 void UIHomeGuide::JudgeGuide() {
@@ -50,11 +41,7 @@ void UIHomeGuide::JudgeGuide() {
     // A skip closes the overlay without the end operation: the pager must swipe again then too.
     if (overlay)
       if (auto* g = overlay->GetComponent<UIGuideBase>()) g->OnSkipped = [] { SCUtil::IsSlide = true; };
-    engine::Handle<UIHomeGuide> self(this);
-    const auto end = s.end;
-    GuideController::Instance().ShowStep(overlay, [self, end] {
-      if (UIHomeGuide* g = self.Get()) (g->*end)();
-    }, kName);
+    GuideController::Instance().ShowStep(overlay, this, s.end);
     return;
   }
 }

@@ -128,10 +128,7 @@ std::optional<int64_t> FakeEvents::EndOf(int type) const {
 
 void FakeEvents::SetFault(const std::string& cmd, Fault fault) {
   std::lock_guard lock(mutex_);
-  if (fault == Fault::None)
-    faults_.erase(cmd);
-  else
-    faults_[cmd] = fault;
+  faults_.Set(cmd, fault);
 }
 
 // ---- the players ----
@@ -310,19 +307,17 @@ std::optional<Reply> FakeEvents::Handle(int64_t uid, const std::string& cmd, con
                                         const Json& user) {
   std::lock_guard lock(mutex_);
   P(uid, &user);
-  if (auto f = faults_.find(cmd); f != faults_.end()) {
-    Reply r;
-    switch (f->second) {
-      case Fault::Error: return Fail(500, "server error");
-      case Fault::Disconnect: r.drop = true; return r;
-      case Fault::Silent: r.silent = true; return r;
-      case Fault::LoseReply:
-      case Fault::LateReply:
-        if (!Rule(uid, cmd, param)) return std::nullopt;
-        (f->second == Fault::LoseReply ? r.drop : r.silent) = true;
-        return r;
-      case Fault::None: break;
-    }
+  Reply r;
+  switch (const Fault fault = faults_.Of(cmd)) {
+    case Fault::Error: return Fail(500, "server error");
+    case Fault::Disconnect: r.drop = true; return r;
+    case Fault::Silent: r.silent = true; return r;
+    case Fault::LoseReply:
+    case Fault::LateReply:
+      if (!Rule(uid, cmd, param)) return std::nullopt;
+      (fault == Fault::LoseReply ? r.drop : r.silent) = true;
+      return r;
+    case Fault::None: break;
   }
   return Rule(uid, cmd, param);
 }

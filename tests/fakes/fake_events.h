@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/fakes/fake_backend.h"
+#include "tests/fakes/fake_faults.h"
 
 namespace brelm::fakes {
 
@@ -29,15 +30,7 @@ class FakeEvents {
   using Json = nlohmann::ordered_json;
   using Reply = FakeBackend::Reply;
 
-  // What one command answers instead of its rule.
-  enum class Fault {
-    None,
-    Error,         // code 500, no data
-    Disconnect,    // the server drops the connection: the game is not connected any more
-    Silent,        // no answer at all
-    LoseReply,     // the rule runs (a claim counts), then the connection drops before the answer
-    LateReply,     // the rule runs (a claim counts) and the answer never comes: the game gives up
-  };
+  using Fault = fakes::Fault;
 
   // The plant's boxes open at this much water.
   static constexpr int32_t kPlantBoxes[3] = {200, 500, 1000};
@@ -160,7 +153,7 @@ class FakeEvents {
   std::atomic<int64_t> offset_{0};
   std::atomic<bool> clock_command_{false};
   Json schedule_;
-  std::map<std::string, Fault> faults_;
+  FaultTable faults_;
   std::map<int64_t, Player> players_;
   int cup_rivals_ = 20;
   std::vector<std::string> names_;

@@ -50,10 +50,7 @@ Json Row(const std::map<int64_t, Json>& users, int64_t uid, int32_t num) {
 
 void TeamEvents::SetFault(const std::string& cmd, Fault fault) {
   std::lock_guard lock(mutex_);
-  if (fault == Fault::None)
-    faults_.erase(cmd);
-  else
-    faults_[cmd] = fault;
+  faults_.Set(cmd, fault);
 }
 
 void TeamEvents::SetMate(int64_t uid, int32_t badgesPerHour, int32_t fuelPerHour) {
@@ -113,38 +110,36 @@ int32_t TeamEvents::FuelLocked(int64_t uid) const {
 std::optional<Answer> TeamEvents::Handle(int64_t uid, const std::string& cmd, const Json& p,
                                          std::map<int64_t, Json>& users,
                                          std::map<int64_t, Json>& teams) {
-  bool lose = false;
+  Fault lose = Fault::None;
   {
     std::lock_guard lock(mutex_);
-    auto f = faults_.find(cmd);
-    if (f != faults_.end()) {
-      switch (f->second) {
-        case Fault::LoseReply:
-          lose = true;
-          break;
-        case Fault::Error:
-          return Refuse(500, "scripted error");
-        case Fault::Drop:
-          return Answer{0, "", "", false, true};
-        case Fault::Silent:
-          return Answer{0, "", "", true, false};
-        case Fault::None:
-          break;
-      }
+    switch (const Fault fault = faults_.Of(cmd)) {
+      case Fault::LoseReply:
+      case Fault::LateReply:
+        lose = fault;
+        break;
+      case Fault::Error:
+        return Refuse(500, "scripted error");
+      case Fault::Disconnect:
+        return Answer{0, "", "", false, true};
+      case Fault::Silent:
+        return Answer{0, "", "", true, false};
+      case Fault::None:
+        break;
     }
   }
-  if (lose) {
+  if (lose != Fault::None) {
     {
       std::lock_guard lock(mutex_);
-      faults_.erase(cmd);
+      faults_.Set(cmd, Fault::None);
     }
     std::optional<Answer> counted = Handle(uid, cmd, p, users, teams);
     {
       std::lock_guard lock(mutex_);
-      faults_[cmd] = Fault::LoseReply;
+      faults_.Set(cmd, lose);
     }
     if (!counted) return counted;
-    return Answer{0, "", "", false, true};
+    return lose == Fault::LoseReply ? Answer{0, "", "", false, true} : Answer{0, "", "", true, false};
   }
   const bool badgeOn = schedule_.Running(kBadgeType);
   const bool roadOn = schedule_.Running(kRoadType);

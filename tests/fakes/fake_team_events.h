@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/fakes/fake_faults.h"
+
 namespace brelm::fakes {
 
 class FakeEvents;
@@ -28,8 +30,7 @@ class TeamEvents {
   static constexpr int kRoadType = 4;
   static constexpr int32_t kRoadBoxes[3] = {250, 500, 800};
 
-  // LoseReply: the rule runs (a claim counts), then the connection drops before the answer.
-  enum class Fault { None, Error, Drop, Silent, LoseReply };
+  using Fault = fakes::Fault;
 
   // What the hook answers for a command; none lets the other rules answer.
   struct Answer {
@@ -66,7 +67,7 @@ class TeamEvents {
 
   const FakeEvents& schedule_;
   mutable std::mutex mutex_;
-  std::map<std::string, Fault> faults_;
+  FaultTable faults_;
   std::map<int64_t, Mate> mates_;
   std::map<int64_t, int32_t> badges_, fuel_;
   std::set<int64_t> badge_claimed_;

@@ -12,19 +12,13 @@ void LockAreaGuide::ReadFields(const engine::Json& fields, engine::TemplateConte
 }
 
 void LockAreaGuide::Awake() {
-  engine::Handle<LockAreaGuide> self(this);
-  LockAreaController::Instance().SetGuideCall([self] {
-    if (LockAreaGuide* g = self.Get()) g->JudgeGuide();
-  });
+  LockAreaController::Instance().SetGuideCall(JudgeGuideCall(this));
 }
 
 void LockAreaGuide::JudgeGuide() {
   if (!GuideController::Enabled()) return;
   if (ActivityService::Instance().GuideID() != 110) return;
-  engine::Handle<LockAreaGuide> self(this);
-  GuideController::Instance().ShowStep(Guide1.Get(), [self] {
-    if (LockAreaGuide* g = self.Get()) g->Guide110();
-  }, kName);
+  GuideController::Instance().ShowStep(Guide1.Get(), this, &LockAreaGuide::Guide110);
 }
 
 void LockAreaGuide::Guide110() {

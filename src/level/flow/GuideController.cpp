@@ -89,6 +89,13 @@ void GuideController::GetData(std::function<void()> call) {
       });
 }
 
+void BindGuideFields(const engine::Json& fields, engine::TemplateContext& ctx,
+                     std::initializer_list<engine::Handle<engine::GameObject>*> overlays) {
+  int n = 0;
+  for (engine::Handle<engine::GameObject>* o : overlays)
+    ctx.BindRef(engine::TemplateContext::Field(fields, "Guide" + std::to_string(++n)), *o);
+}
+
 void GuideController::Loaded() {
   loading_ = false;
   std::vector<std::function<void()>> calls;

@@ -6,12 +6,14 @@
 // skip path: the wait overlay closes, the stored step becomes -1 and the overlay closes itself,
 // so the player is never left behind a mask that nothing ends.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/template.h"
 #include "engine/core/core.h"
 
 #include "src/Script/Config/model/GuideCnf.h"
@@ -53,6 +55,15 @@ class GuideController : public BaseController<GuideController> {
   // activates `overlay`. A missing overlay is one error line and the step ends at once, so the
   // chain goes on instead of waiting behind nothing.
   void ShowStep(engine::GameObject* overlay, std::function<void()> end, std::string_view owner);
+  // The same with a member of the step's owner as `end`, which does nothing once the owner is
+  // gone; the owner's kName names it.
+  template <class Owner>
+  void ShowStep(engine::GameObject* overlay, Owner* owner, void (Owner::*end)()) {
+    engine::Handle<Owner> self(owner);
+    ShowStep(overlay, [self, end] {
+      if (Owner* o = self.Get()) (o->*end)();
+    }, Owner::kName);
+  }
 
   // The row of `step`, or null.
   const Row* Find(int step) const;
@@ -67,5 +78,18 @@ class GuideController : public BaseController<GuideController> {
   bool loading_ = false;
   std::vector<std::function<void()>> waiting_;
 };
+
+// What a step owner hands its screen's controller: its JudgeGuide, while the owner lives.
+template <class Owner>
+std::function<void()> JudgeGuideCall(Owner* owner) {
+  engine::Handle<Owner> self(owner);
+  return [self] {
+    if (Owner* o = self.Get()) o->JudgeGuide();
+  };
+}
+
+// Binds a step owner's template fields "Guide1", "Guide2", ... to `overlays`, in order.
+void BindGuideFields(const engine::Json& fields, engine::TemplateContext& ctx,
+                     std::initializer_list<engine::Handle<engine::GameObject>*> overlays);
 
 }  // namespace brelm

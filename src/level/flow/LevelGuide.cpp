@@ -13,19 +13,11 @@ void Hide(const engine::Handle<engine::GameObject>& o) {
 }  // namespace
 
 void LevelGuide::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
-  using engine::TemplateContext;
-  ctx.BindRef(TemplateContext::Field(fields, "Guide1"), Guide1);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide2"), Guide2);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide3"), Guide3);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide4"), Guide4);
-  ctx.BindRef(TemplateContext::Field(fields, "Guide5"), Guide5);
+  BindGuideFields(fields, ctx, {&Guide1, &Guide2, &Guide3, &Guide4, &Guide5});
 }
 
 void LevelGuide::Awake() {
-  engine::Handle<LevelGuide> self(this);
-  LevelGuideController::Instance().SetGuideCall([self] {
-    if (LevelGuide* g = self.Get()) g->JudgeGuide();
-  });
+  LevelGuideController::Instance().SetGuideCall(JudgeGuideCall(this));
 }
 
 void LevelGuide::OnEnable() {
@@ -57,13 +49,7 @@ void LevelGuide::JudgeGuide() {
   for (const Step& s : kSteps) {
     if (s.id != id || this->*s.shown) continue;
     this->*s.shown = true;
-    engine::Handle<LevelGuide> self(this);
-    const auto end = s.end;
-    GuideController::Instance().ShowStep((this->*s.overlay).Get(),
-                                         [self, end] {
-                                           if (LevelGuide* g = self.Get()) (g->*end)();
-                                         },
-                                         kName);
+    GuideController::Instance().ShowStep((this->*s.overlay).Get(), this, s.end);
     return;
   }
 }

@@ -7,29 +7,20 @@
 namespace brelm {
 
 void LevelTargetGuide::ReadFields(const engine::Json& fields, engine::TemplateContext& ctx) {
-  ctx.BindRef(engine::TemplateContext::Field(fields, "Guide1"), Guide1);
-  ctx.BindRef(engine::TemplateContext::Field(fields, "Guide2"), Guide2);
+  BindGuideFields(fields, ctx, {&Guide1, &Guide2});
 }
 
 void LevelTargetGuide::Awake() {
-  engine::Handle<LevelTargetGuide> self(this);
-  LevelGuideController::Instance().SetGuideCall([self] {
-    if (LevelTargetGuide* g = self.Get()) g->JudgeGuide();
-  });
+  LevelGuideController::Instance().SetGuideCall(JudgeGuideCall(this));
 }
 
 void LevelTargetGuide::JudgeGuide() {
   if (!GuideController::Enabled()) return;
-  engine::Handle<LevelTargetGuide> self(this);
   const int id = ActivityService::Instance().GuideID();
   if (id == 20)
-    GuideController::Instance().ShowStep(Guide1.Get(), [self] {
-      if (LevelTargetGuide* g = self.Get()) g->Guide20();
-    }, kName);
+    GuideController::Instance().ShowStep(Guide1.Get(), this, &LevelTargetGuide::Guide20);
   else if (id == 30)
-    GuideController::Instance().ShowStep(Guide2.Get(), [self] {
-      if (LevelTargetGuide* g = self.Get()) g->Guide30();
-    }, kName);
+    GuideController::Instance().ShowStep(Guide2.Get(), this, &LevelTargetGuide::Guide30);
 }
 
 void LevelTargetGuide::Guide20() {

@@ -11,19 +11,13 @@ void LevelWinGuide::ReadFields(const engine::Json& fields, engine::TemplateConte
 }
 
 void LevelWinGuide::Awake() {
-  engine::Handle<LevelWinGuide> self(this);
-  LevelGuideController::Instance().SetGuideCall([self] {
-    if (LevelWinGuide* g = self.Get()) g->JudgeGuide();
-  });
+  LevelGuideController::Instance().SetGuideCall(JudgeGuideCall(this));
 }
 
 void LevelWinGuide::JudgeGuide() {
   if (!GuideController::Enabled()) return;
   if (ActivityService::Instance().GuideID() != 80) return;
-  engine::Handle<LevelWinGuide> self(this);
-  GuideController::Instance().ShowStep(Guide1.Get(), [self] {
-    if (LevelWinGuide* g = self.Get()) g->Guide80();
-  }, kName);
+  GuideController::Instance().ShowStep(Guide1.Get(), this, &LevelWinGuide::Guide80);
 }
 
 void LevelWinGuide::Guide80() {

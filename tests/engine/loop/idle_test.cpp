@@ -188,6 +188,35 @@ TEST_F(IdleTest, WhatNeedsFramesKeepsTheLoopAwake) {
   EXPECT_EQ(loop.IdleSeconds(), 0);
 }
 
+// The idle wait names the nearest deadline; a stopped game clock leaves only the real-time ones.
+TEST_F(IdleTest, TheWaitNamesTheNearestDeadline) {
+  Loop& loop = Loop::Get();
+  auto* timers = GameObject::Create("Timers")->AddComponent<Still>();
+  auto* calls = GameObject::Create("Calls")->AddComponent<Still>();
+  loop.RunFrames(2);
+  EXPECT_EQ(loop.IdleReason(), "nothing due");
+  StartCoroutine(timers, []() -> Routine { co_await WaitForSecondsRealtime{3.0}; }());
+  StartCoroutine(timers, []() -> Routine { co_await WaitForSeconds{2.0}; }());
+  EXPECT_NEAR(loop.IdleSeconds(), 2.0, 1e-9);
+  EXPECT_EQ(loop.IdleReason(), "a timed routine of 'Timers'");
+  const uint64_t owned = Invoke(1.0, [] {}, calls);
+  EXPECT_NEAR(loop.IdleSeconds(), 1.0, 1e-9);
+  EXPECT_EQ(loop.IdleReason(), "a delayed call of 'Calls'");
+  const uint64_t ownerless = Invoke(0.5, [] {});
+  EXPECT_NEAR(loop.IdleSeconds(), 0.5, 1e-9);
+  EXPECT_EQ(loop.IdleReason(), "a delayed call");
+  Time::SetTimeScale(0.5);  // game seconds last twice as long
+  EXPECT_NEAR(loop.IdleSeconds(), 1.0, 1e-9);
+  Time::SetTimeScale(0);
+  EXPECT_NEAR(loop.IdleSeconds(), 3.0, 1e-9);
+  EXPECT_EQ(loop.IdleReason(), "a timed routine of 'Timers'");
+  Time::SetTimeScale(1);
+  CancelInvoke(ownerless);  // a cancelled call waits for nothing
+  EXPECT_NEAR(loop.IdleSeconds(), 1.0, 1e-9);
+  CancelInvoke(owned);
+  EXPECT_NEAR(loop.IdleSeconds(), 2.0, 1e-9);
+}
+
 // What a frame changes after its drawing (an end-of-frame routine, a destroy asked for during the
 // frame) is drawn by the next frame, which then has nothing left to do.
 TEST_F(IdleTest, AChangeAfterTheDrawingNeedsOneMoreFrame) {

@@ -280,27 +280,41 @@ TEST_F(LoopTest, LoadingWorkThatWaitsStartsItsFrameWithoutTheCapsPause) {
 }
 
 TEST_F(LoopTest, WhileLoadingATimedRoutineGetsItsFrameWhenDueNotAtTheBeat) {
-  for (bool loading : {true, false}) {
-    SCOPED_TRACE(loading ? "loading" : "not loading");
+  enum class Timed { GameSeconds, RealSeconds, RepeatingCall };
+  struct Case {
+    bool loading;
+    Timed timed;
+  };
+  for (const Case& c : {Case{true, Timed::GameSeconds}, Case{true, Timed::RealSeconds},
+                        Case{true, Timed::RepeatingCall}, Case{false, Timed::GameSeconds},
+                        Case{false, Timed::RealSeconds}, Case{false, Timed::RepeatingCall}}) {
+    SCOPED_TRACE(::testing::Message() << (c.loading ? "loading " : "not loading ")
+                                      << static_cast<int>(c.timed));
     World::Get().Reset();
     Loop& loop = Loop::Get();
     loop.Reset();
     auto counting = std::make_shared<SleepCountingClock>();
     loop.SetClock(counting);
     loop.AddBusyProbe("always", [] { return true; });  // frames at the cap, as tweens ask
-    if (loading) loop.SetLoadingPhase([] { return true; });
+    if (c.loading) loop.SetLoadingPhase([] { return true; });
     auto* watch = GameObject::Create("Watch")->AddComponent<Recorder>();
     int resumed = 0;
-    StartCoroutine(watch, [](int* n) -> Routine {
-      while (true) {
-        co_await WaitForSeconds{0.004};
-        ++*n;
-      }
-    }(&resumed));
+    if (c.timed == Timed::RepeatingCall)
+      InvokeRepeating(0.004, 0.004, [&] { ++resumed; }, watch);
+    else
+      StartCoroutine(watch, [](int* n, bool real) -> Routine {
+        while (true) {
+          if (real)
+            co_await WaitForSecondsRealtime{0.004};
+          else
+            co_await WaitForSeconds{0.004};
+          ++*n;
+        }
+      }(&resumed, c.timed == Timed::RealSeconds));
     const double t0 = counting->Now();
     loop.Run([&] { return resumed >= 3; });
     const double took = counting->Now() - t0;
-    if (loading)
+    if (c.loading)
       EXPECT_NEAR(took, 3 * 0.004, 1e-6);
     else
       EXPECT_GE(took, 3.0 / 60 - 1e-6);

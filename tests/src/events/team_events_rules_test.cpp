@@ -482,7 +482,7 @@ TEST_F(TeamEventRules, FaultsPerCommandAnswerAsTheClientExpects) {
   EXPECT_EQ(GameUserService::Instance().Coin(), coins);
   EXPECT_FALSE(Events().BadgeClaimed(kMe)) << "an error reply claims nothing";
 
-  Events().SetFault("BadgeService.Receive", Fault::Drop);
+  Events().SetFault("BadgeService.Receive", Fault::Disconnect);
   ctl.CloseUI(false);
   Settle(ctl);
   EXPECT_FALSE(ctl.Claiming());

@@ -375,7 +375,13 @@ TEST_F(OfferPanels, HomeOfferButtonsRecordTheirShopIndexes) {
       auto* p = Created<UISpecialOffer>();
       return p && Active("UISpecialOffer") && p->Filled() && !p->UpMaskBtn->activeSelf();
     }));
-    Created<UISpecialOffer>()->GetBtns[pack]->onClick.Invoke();
+    auto* offer = Created<UISpecialOffer>();
+    const size_t bought = Bought().size();
+    offer->UpMaskBtn->SetActive(true);  // a press the input mask takes buys nothing
+    offer->GetBtns[pack]->onClick.Invoke();
+    EXPECT_EQ(Bought().size(), bought);
+    offer->UpMaskBtn->SetActive(false);
+    offer->GetBtns[pack]->onClick.Invoke();
     EXPECT_EQ(Bought().back(), 29 + pack);
     EXPECT_EQ(s.SpecialOfferCloseTime(), device_) << "any of the four closes the window";
     ASSERT_TRUE(RunUntil([] { return Active("UIReward"); }));

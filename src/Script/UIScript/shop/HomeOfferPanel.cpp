@@ -22,11 +22,11 @@ void HomeOfferPanel::Start() {
     });
 }
 
-void HomeOfferPanel::BindGet(engine::Button* btn, void (HomeOfferPanel::*press)()) {
+void HomeOfferPanel::BindGet(engine::Button* btn, std::function<void()> press) {
   if (!btn) return;
   engine::Handle<HomeOfferPanel> self(this);
-  btn->onClick.AddListener([self, press] {
-    if (HomeOfferPanel* p = self.Get(); p && !p->Blocked()) (p->*press)();
+  btn->onClick.AddListener([self, press = std::move(press)] {
+    if (HomeOfferPanel* p = self.Get(); p && !p->Blocked()) press();
   });
 }
 

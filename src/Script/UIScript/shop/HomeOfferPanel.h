@@ -5,6 +5,7 @@
 //
 // Template fields: those of UIEffectPanel, and "UpMaskBtn" (object), "time" (Text), "CloseBtn"
 // (Button).
+#include <functional>
 #include <string>
 
 #include "engine/loop/loop.h"
@@ -29,7 +30,8 @@ class HomeOfferPanel : public UIEffectPanel {
 
  protected:
   void Start() override;
-  void BindGet(engine::Button* btn, void (HomeOfferPanel::*press)());
+  // `press` runs on a click while the panel lives, is filled and its input mask is gone.
+  void BindGet(engine::Button* btn, std::function<void()> press);
   // Takes the pack(s) from the opening's parameter; false leaves the panel unfilled.
   virtual bool Take(const std::any& param) = 0;
   virtual void Init() = 0;

@@ -24,7 +24,7 @@ void UIRookieGif::ReadFields(const engine::Json& fields, engine::TemplateContext
 
 void UIRookieGif::Start() {
   HomeOfferPanel::Start();
-  BindGet(GetBtn.Get(), static_cast<void (HomeOfferPanel::*)()>(&UIRookieGif::OnClickGet));
+  BindGet(GetBtn.Get(), [this] { OnClickGet(); });
 }
 
 std::string UIRookieGif::FramePath(int rookieIndex) {

@@ -20,14 +20,8 @@ void UISpecialOffer::ReadFields(const engine::Json& fields, engine::TemplateCont
 
 void UISpecialOffer::Start() {
   HomeOfferPanel::Start();
-  engine::Handle<UISpecialOffer> self(this);
   for (size_t i = 0; i < GetBtns.size(); ++i)
-    if (GetBtns[i])
-      GetBtns[i]->onClick.AddListener([self, i] {
-        UISpecialOffer* p = self.Get();
-        if (p && p->Filled() && !(p->UpMaskBtn && p->UpMaskBtn->activeSelf()))
-          p->OnClickGet(static_cast<int>(i));
-      });
+    BindGet(GetBtns[i].Get(), [this, i] { OnClickGet(static_cast<int>(i)); });
 }
 
 bool UISpecialOffer::Take(const std::any& param) {

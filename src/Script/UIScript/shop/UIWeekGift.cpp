@@ -18,7 +18,7 @@ void UIWeekGift::ReadFields(const engine::Json& fields, engine::TemplateContext&
 
 void UIWeekGift::Start() {
   HomeOfferPanel::Start();
-  BindGet(GetBtn.Get(), static_cast<void (HomeOfferPanel::*)()>(&UIWeekGift::OnClickGet));
+  BindGet(GetBtn.Get(), [this] { OnClickGet(); });
 }
 
 bool UIWeekGift::Take(const std::any& param) {

@@ -12,20 +12,14 @@ void UnionGuide::ReadFields(const engine::Json& fields, engine::TemplateContext&
 }
 
 void UnionGuide::Awake() {
-  engine::Handle<UnionGuide> self(this);
-  HomeController::Instance().SetHomeGuideCall([self] {
-    if (UnionGuide* g = self.Get()) g->JudgeGuide();
-  });
+  HomeController::Instance().SetHomeGuideCall(JudgeGuideCall(this));
 }
 
 void UnionGuide::JudgeGuide() {
   if (!GuideController::Enabled()) return;
   if (ActivityService::Instance().GuideID() != UnionAdd::kGuideStep) return;
   // The step's end hides the pointer; a missing pointer logs and ends the step at once.
-  engine::Handle<UnionGuide> self(this);
-  GuideController::Instance().ShowStep(Guide1.Get(), [self] {
-    if (UnionGuide* g = self.Get()) g->Guide190();
-  }, kName);
+  GuideController::Instance().ShowStep(Guide1.Get(), this, &UnionGuide::Guide190);
 }
 
 void UnionGuide::Guide190() {
