@@ -47,7 +47,7 @@ void LevelReward::OnEnable() {
   StartV = {0, 0};
   rewardDatas.clear();
   engine::StopAllCoroutines(this);
-  engine::StartCoroutine(this, FlyRoutine());
+  fly_ = {};
 }
 
 void LevelReward::OnDisable() { rewardDatas.clear(); }
@@ -144,11 +144,14 @@ void LevelReward::PlayAnim(int index, int num) {
     StartV = {s.x, s.y};
   }
   rewardDatas.push_back({index, add});
+  // Flown from the next fixed step on, as a routine watching the queue at every step would.
+  if (!engine::IsRunning(fly_) && gameObject()->activeInHierarchy() && enabled())
+    fly_ = engine::StartCoroutine(this, FlyRoutine());
 }
 
 engine::Routine LevelReward::FlyRoutine() {
-  for (;;) {
-    while (rewardDatas.empty()) co_await engine::WaitFixedStep{};
+  co_await engine::WaitFixedStep{};
+  while (!rewardDatas.empty()) {
     const size_t c = rewardDatas.size();
     for (size_t k = 0; k < c && !rewardDatas.empty(); ++k) {
       RewardData d = rewardDatas.front();

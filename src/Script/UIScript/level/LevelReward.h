@@ -59,6 +59,7 @@ class LevelReward : public engine::Component, public engine::TemplateFields {
 
  private:
   engine::Routine FlyRoutine();
+  engine::RoutineId fly_;  // flies the queued gains; ends when the queue is empty
   int generation_ = 0;  // a rebuild drops late deliveries of an earlier one
 };
 
