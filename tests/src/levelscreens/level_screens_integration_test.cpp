@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/audio/audio.h"
+#include "engine/core/frame_work.h"
 #include "engine/host/host.h"
+#include "engine/loop/loop.h"
 #include "engine/ui/widgets.h"
+#include "src/app/GlobalUtil.h"
+#include "src/app/SoundManager.h"
 #include "src/app/StartTypes.h"
 #include "src/app/TimeUtil.h"
 #include "src/app/UIMananger.h"
@@ -173,6 +178,39 @@ TEST(LevelScreens, AFullTrayLosesTheLevel) {
   EXPECT_EQ(seen["tray"], "7");
   EXPECT_EQ(seen["won"], "0");
   EXPECT_EQ(seen["peek"], "UIGameFail") << "the fail chain opens";
+}
+
+// A dealt board whose goal tiles do not pulse lets the loop sleep: nothing on a still level
+// screen watches for work every frame or fixed step. A tap wakes it.
+TEST(LevelScreens, AStillBoardLetsTheLoopSleep) {
+  const fs::path dir = Dir("still");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  testing::RunInChild([&] {
+    engine::HostOptions o;
+    o.headless = true;
+    o.frames = 0;
+    o.dataDir = dir.string();
+    auto device = engine::AudioDevice::CreateSilent();
+    SoundManager::UseDevice(device.get());
+    EXPECT_EQ(engine::Host::Run(o, [&](engine::Host&) {
+      GlobalUtil::Seed(1010);
+      BootGame();
+      ASSERT_TRUE(testing::PlayToDealtBoard(10, 1010)) << "no board";
+      testing::AdvanceUntil([] { return false; }, 4);
+      for (GameItem* t : engine::FindObjectsOfType<GameItem>()) t->StopCollectAnim();
+      testing::AdvanceUntil([] { return false; }, 1);
+      std::string polling;
+      for (const std::string& c : engine::PollingComponentNames()) polling += "  " + c + "\n";
+      EXPECT_GT(engine::Loop::Get().IdleSeconds(), engine::Loop::kIdlePollSeconds)
+          << "still polled (" << engine::Loop::Get().IdleReason() << "):\n" << polling;
+      ASSERT_TRUE(testing::TapTowardTriple());
+      EXPECT_LE(engine::Loop::Get().IdleSeconds(), engine::Loop::kIdlePollSeconds)
+          << "a tap's flight keeps frames coming";
+    }), 0);
+    SoundManager::UseDevice(nullptr);
+  });
+  fs::remove_all(dir);
 }
 
 }  // namespace
