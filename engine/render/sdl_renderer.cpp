@@ -19,6 +19,15 @@ namespace brelm::engine::render_detail {
 namespace {
 
 constexpr const char* kWindowTitle = "Brelm Match";
+// FNV-1a over bytes: keys of draws.
+struct Fnv {
+  uint64_t value = 1469598103934665603ull;
+  void Mix(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) value = (value ^ b[i]) * 1099511628211ull;
+  }
+};
+
 // From this many texels a pixel on, a picture is sampled from its half-size copy.
 constexpr float kHalfLevelTexels = 1.999f;
 
@@ -256,6 +265,19 @@ class SdlRenderer : public Renderer {
 
   int64_t KeptRegionBytes() const override { return kept_bytes_; }
 
+  // The mesh in output pixels and colour bytes, into vertices_.
+  void MapVertices(const Mesh& mesh) {
+    const CanvasMapping& m = Mapping();
+    vertices_.resize(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const Vertex& v = mesh.vertices[i];
+      SDL_Vertex& o = vertices_[i];
+      o.position = {m.offset_x + v.pos.x * m.scale, m.offset_y + v.pos.y * m.scale};
+      o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+      o.tex_coord = {v.uv.x, v.uv.y};
+    }
+  }
+
   // SDL finds a rectangle in two triangles by the vertices they share (by index, not place):
   // two of them, at opposite corners.
   bool TwoTrianglesOverADiagonal(const std::vector<int>& ix, size_t q) const {
@@ -277,21 +299,10 @@ class SdlRenderer : public Renderer {
   // the exact texels, and which level of the picture is sampled), all else on every vertex.
   uint64_t GeometryKey(const Texture* tex, const Mesh& mesh) override {
     if (!device_ || mesh.vertices.empty()) return 0;
-    const CanvasMapping& m = Mapping();
-    vertices_.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-      const Vertex& v = mesh.vertices[i];
-      SDL_Vertex& o = vertices_[i];
-      o.position = {m.offset_x + v.pos.x * m.scale, m.offset_y + v.pos.y * m.scale};
-      o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-      o.tex_coord = {v.uv.x, v.uv.y};
-    }
+    MapVertices(mesh);
     if (IsQuadGrid(mesh)) SnapQuadGrid(mesh, nullptr);
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-      const auto* b = static_cast<const unsigned char*>(p);
-      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    Fnv h;
+    auto mix = [&h](const void* p, size_t n) { h.Mix(p, n); };
     const bool half = tex && TexelsPerPixel(*tex, mesh) >= kHalfLevelTexels;
     mix(&half, sizeof half);
     const std::vector<int>& ix = mesh.indices;
@@ -321,7 +332,7 @@ class SdlRenderer : public Renderer {
       }
       mix(ix.data(), ix.size() * sizeof(int));
     }
-    return h | 1;  // never 0
+    return h.value | 1;  // never 0
   }
 
   TexturePtr CreateTexture(const Bitmap& bitmap) override {
@@ -704,11 +715,8 @@ class SdlRenderer : public Renderer {
 
   // What makes a scaled copy the same: the picture, the clip, the quads and their texels.
   uint64_t DrawSignature(uint64_t version, SDL_Texture* t, const std::vector<int>& ix) const {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
-      const auto* b = static_cast<const unsigned char*>(p);
-      for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
+    Fnv h;
+    auto mix = [&h](const void* p, size_t n) { h.Mix(p, n); };
     mix(&version, sizeof version);
     mix(&t, sizeof t);
     mix(&clip_, sizeof clip_);
@@ -717,7 +725,7 @@ class SdlRenderer : public Renderer {
       mix(&v.position, sizeof v.position);
       mix(&v.tex_coord, sizeof v.tex_coord);
     }
-    return h;
+    return h.value;
   }
 
   // The picture as SDL stretches it for a whole frame, unblended, on a clear picture: the quads
@@ -774,15 +782,7 @@ class SdlRenderer : public Renderer {
     }
     const SDL_BlendMode mode =
         blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    const CanvasMapping& m = Mapping();
-    vertices_.resize(mesh.vertices.size());
-    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-      const Vertex& v = mesh.vertices[i];
-      SDL_Vertex& o = vertices_[i];
-      o.position = {m.offset_x + v.pos.x * m.scale, m.offset_y + v.pos.y * m.scale};
-      o.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-      o.tex_coord = {v.uv.x, v.uv.y};
-    }
+    MapVertices(mesh);
     if (IsQuadGrid(mesh)) SnapQuadGrid(mesh, t);
     if (t)
       SDL_SetTextureBlendMode(t, mode);
