@@ -19,6 +19,8 @@ namespace {
 // release, and free space past the trim size at the heap's top goes back at once.
 constexpr int kStartUpMmapThreshold = 128 * 1024;
 constexpr int kStartUpTrimThreshold = 256 * 1024;
+// The main thread's heap and one for every other thread.
+constexpr int kArenas = 2;
 // Afterwards the heap keeps what it frees for the next frame: an animated frame's stretched
 // pictures (SDL's scratch for each) would otherwise cost their pages again every frame. The
 // still moments' trims and the screen switches' releases give the heap back.
@@ -28,6 +30,9 @@ constexpr int kFramesTrimThreshold = 32 * 1024 * 1024;
 
 void TuneHeapForStartUp() {
 #if defined(__GLIBC__)
+  // Each thread would get a heap of its own, and start-up's many short decoding threads leave a
+  // dozen behind, each keeping its pages; they allocate little, so they share one.
+  mallopt(M_ARENA_MAX, kArenas);
   mallopt(M_MMAP_THRESHOLD, kStartUpMmapThreshold);
   mallopt(M_TRIM_THRESHOLD, kStartUpTrimThreshold);
 #endif

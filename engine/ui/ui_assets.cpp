@@ -326,6 +326,14 @@ void ReleaseHiddenPicturesSoon() {
   });
 }
 
+int64_t ReleaseOffCanvasLabels() {
+  int64_t bytes = 0;
+  for (GameObject* root : World::Get().Roots())
+    for (Text* t : root->GetComponentsInChildren<Text>(false))
+      if (t->gameObject()->activeInHierarchy()) bytes += t->ReleaseIfOffCanvas();
+  return bytes;
+}
+
 void RegisterUiTypes() {
   if (!AssetStore::Get().HasKind("sprite")) AssetStore::Get().RegisterKind(SpriteKind());
   if (ComponentRegistry::Get().Has("Image")) return;

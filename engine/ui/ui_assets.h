@@ -40,5 +40,8 @@ size_t ReleaseUnusedSpriteTextures();
 // Runs ReleaseUnusedSpriteTextures and hands the freed heap back a second of game time from now
 // (a panel's opening or closing animation is over by then); calls until then share that one run.
 void ReleaseHiddenPicturesSoon();
+// Lets go of the pictures of shown labels that lie wholly outside the canvas (pages beside the
+// one in view); each is made again when its label comes back into view. Returns the bytes.
+int64_t ReleaseOffCanvasLabels();
 
 }  // namespace brelm::engine

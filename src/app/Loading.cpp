@@ -151,11 +151,12 @@ void Loading::OnDestroy() {
     // Start-up's code and tables: the home screen touches again the little it uses.
     engine::ReleaseMappedFilePages();
     // Once its opening has played, the fonts its labels were drawn with close (a label drawn
-    // later opens its own again) and what the opening ran goes too. A real clock only: tests'
-    // frames stay as they were.
+    // later opens its own again), the labels of the pages beside it let go of their pictures
+    // and what the opening ran goes too. A real clock only: tests' frames stay as they were.
     if (!engine::Loop::Get().IsVirtual())
       engine::Invoke(kSettledSeconds, [] {
         engine::text::TextService::Get().Fonts().CloseAll();
+        engine::ReleaseOffCanvasLabels();
         engine::ReleaseFreeHeap();
         engine::ReleaseMappedFilePages();
       });

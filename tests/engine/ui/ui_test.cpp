@@ -955,6 +955,63 @@ TEST_F(UiTest, LabelsKeepOnlyTheirInkAndDrawTheSamePixels) {
   EXPECT_EQ(Differ(moved, renderer->ReadPixels()), 0u);
 }
 
+// Pages side by side, one in view: the labels wholly beside the canvas give back their pictures
+// and draw nothing meanwhile; a swipe brings them back with the pixels they had.
+TEST_F(UiTest, LabelsBesideTheCanvasGiveBackTheirPicturesUntilTheyComeIntoView) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* strip = Box("Content", root, 1080, 960, 2160, 1920);
+  strip->color.a = 0;
+  auto label = [&](const char* name, float x, float y, float w) {
+    Text* t = Box<Text>(name, strip->gameObject(), x, y, w, 120);
+    t->fontSize = 48;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->SetText(std::string(name) + " 关卡 ٣");
+    return t;
+  };
+  Text* shown = label("Shown", 540, 1400, 700);
+  Text* beside = label("Beside", 1620, 1000, 700);
+  Text* across = label("Across", 1080, 600, 500);  // half in view
+  Text* below = label("Below", 540, -200, 700);
+  auto slide = [&](float x) {
+    strip->transform()->anchoredPosition.x = 1080 + x;
+    ASSERT_TRUE(ui->Draw(true));
+  };
+  slide(0);
+  slide(-1080);
+  const Bitmap next_page = renderer->ReadPixels();
+  slide(0);
+  const Bitmap home = renderer->ReadPixels();
+  ASSERT_TRUE(beside->mainTexture() && below->mainTexture());
+  const int64_t beside_bytes =
+      int64_t(beside->mainTexture()->width()) * beside->mainTexture()->height() * 4;
+  const int64_t below_bytes =
+      int64_t(below->mainTexture()->width()) * below->mainTexture()->height() * 4;
+
+  EXPECT_EQ(ReleaseOffCanvasLabels(), beside_bytes + below_bytes);
+  EXPECT_FALSE(beside->mainTexture());
+  EXPECT_FALSE(below->mainTexture());
+  EXPECT_TRUE(shown->mainTexture() && across->mainTexture());
+  EXPECT_EQ(ReleaseOffCanvasLabels(), 0);
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_FALSE(beside->mainTexture()) << "made again while still out of view";
+  EXPECT_EQ(Differ(home, renderer->ReadPixels()), 0u);
+
+  // A new text while out of view is drawn once it comes into view; so is a swipe.
+  below->SetText("Below again");
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_TRUE(below->mainTexture());
+  strip->transform()->anchoredPosition.x = 0;
+  ASSERT_TRUE(ui->Draw());
+  EXPECT_TRUE(beside->mainTexture());
+  EXPECT_EQ(Differ(next_page, renderer->ReadPixels()), 0u);
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(Differ(next_page, renderer->ReadPixels()), 0u);
+}
+
 // Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
 // them: stretched backgrounds, a picture reaching past the output's edges, one cut by a mask, a
 // sliced panel and one at fractions of a pixel, each with a pulse over it, again and again.
@@ -1008,7 +1065,6 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
   EXPECT_GE(renderer->ScaledCopyDraws(), 3u * std::size(spots));
   EXPECT_GT(renderer->ScaledCopyBytes(), 0);
 }
-
 
 // Region frames keep only what they need: of a stretched background under a small pulse, the
 // part around the pulse; of the scratch picture, the rows down to what the frame draws. A pulse
