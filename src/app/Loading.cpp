@@ -156,7 +156,7 @@ void Loading::OnDestroy() {
     if (!engine::Loop::Get().IsVirtual())
       engine::Invoke(kSettledSeconds, [] {
         engine::text::TextService::Get().Fonts().CloseAll();
-        engine::ReleaseOffCanvasLabels();
+        engine::ReleaseOffCanvasPictures();
         engine::ReleaseFreeHeap();
         engine::ReleaseMappedFilePages();
       });
