@@ -4,6 +4,13 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+#endif
 
 namespace brelm::engine {
 
@@ -12,6 +19,8 @@ namespace {
 // release, and free space past the trim size at the heap's top goes back at once.
 constexpr int kStartUpMmapThreshold = 128 * 1024;
 constexpr int kStartUpTrimThreshold = 256 * 1024;
+// The main thread's heap and one for every other thread.
+constexpr int kArenas = 2;
 // Afterwards the heap keeps what it frees for the next frame: an animated frame's stretched
 // pictures (SDL's scratch for each) would otherwise cost their pages again every frame. The
 // still moments' trims and the screen switches' releases give the heap back.
@@ -21,6 +30,9 @@ constexpr int kFramesTrimThreshold = 32 * 1024 * 1024;
 
 void TuneHeapForStartUp() {
 #if defined(__GLIBC__)
+  // Each thread would get a heap of its own, and start-up's many short decoding threads leave a
+  // dozen behind, each keeping its pages; they allocate little, so they share one.
+  mallopt(M_ARENA_MAX, kArenas);
   mallopt(M_MMAP_THRESHOLD, kStartUpMmapThreshold);
   mallopt(M_TRIM_THRESHOLD, kStartUpTrimThreshold);
 #endif
@@ -36,6 +48,58 @@ void TuneHeap() {
 void ReleaseFreeHeap() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+#endif
+}
+
+long long ReleaseMappedFilePages() {
+#if defined(__linux__)
+  // smaps, not maps: a read-only mapping may still hold private pages (a library's relocated
+  // constants, made read-only after loading), which the file cannot give back. Main thread,
+  // after start-up: no library is being loaded meanwhile.
+  std::FILE* f = std::fopen("/proc/self/smaps", "re");
+  if (!f) return 0;
+  struct Span {
+    unsigned long begin = 0, end = 0;
+    long resident_kb = 0;
+    bool candidate = false, private_pages = false;
+  };
+  std::vector<Span> spans;
+  char line[4096];
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned long begin = 0, end = 0;
+    char perms[8] = {};
+    int path_at = 0;
+    if (std::sscanf(line, "%lx-%lx %7s %*s %*s %*s %n", &begin, &end, perms, &path_at) == 3) {
+      std::string path = path_at > 0 ? std::string(line + path_at) : std::string();
+      while (!path.empty() && (path.back() == '\n' || path.back() == ' ')) path.pop_back();
+      Span s;
+      s.begin = begin;
+      s.end = end;
+      // Private, not writable, backed by a file that still exists.
+      s.candidate = perms[0] == 'r' && perms[1] == '-' && perms[3] == 'p' &&
+                    path.starts_with("/") && !path.ends_with(" (deleted)");
+      spans.push_back(s);
+      continue;
+    }
+    if (spans.empty()) continue;
+    long kb = 0;
+    if (std::sscanf(line, "Rss: %ld kB", &kb) == 1)
+      spans.back().resident_kb = kb;
+    else if ((std::sscanf(line, "Anonymous: %ld kB", &kb) == 1 ||
+              std::sscanf(line, "Swap: %ld kB", &kb) == 1) &&
+             kb > 0)  // private pages swapped out count too
+      spans.back().private_pages = true;
+  }
+  std::fclose(f);
+  long long released = 0;
+  for (const Span& s : spans) {
+    if (!s.candidate || s.private_pages || s.resident_kb == 0) continue;
+    if (madvise(reinterpret_cast<void*>(s.begin), s.end - s.begin, MADV_DONTNEED) == 0)
+      released += s.resident_kb * 1024ll;
+  }
+  return released;
+#else
+  return 0;
 #endif
 }
 

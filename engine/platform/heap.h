@@ -14,5 +14,10 @@ void TuneHeapForStartUp();
 void TuneHeap();
 // Returns free heap pages to the system (after a screen and its pictures went away).
 void ReleaseFreeHeap();
+// Unmaps the resident pages of the binary's and the libraries' read-only file mappings (code,
+// constants) that hold no private copy, so that what start-up alone ran stops counting as ours;
+// a page used again comes back from the page cache on its first touch. Returns the bytes
+// unmapped (0 where the system has no such call).
+long long ReleaseMappedFilePages();
 
 }  // namespace brelm::engine

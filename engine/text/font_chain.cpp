@@ -83,9 +83,15 @@ FontChain::FontChain(std::filesystem::path fonts_dir) {
 }
 
 FontChain::~FontChain() {
+  CloseAll();
+  if (ttf_inited_) TTF_Quit();
+}
+
+size_t FontChain::CloseAll() {
+  const size_t n = cache_.size();
   for (auto& [key, opened] : cache_) TTF_CloseFont(opened.font);
   cache_.clear();
-  if (ttf_inited_) TTF_Quit();
+  return n;
 }
 
 void FontChain::Discover(const std::filesystem::path& dir) {

@@ -62,6 +62,9 @@ class FontChain {
   // them resizes the one used longest ago, which keeps its tables.
   static constexpr size_t kFontsPerFile = 8;
   size_t ResizedFontCount() const { return resized_; }
+  // Closes every opened font, and with them their shaping tables; the next Open of a size opens
+  // it again. For a still screen whose labels were all drawn. Returns how many were closed.
+  size_t CloseAll();
 
  private:
   void Discover(const std::filesystem::path& dir);

@@ -9,6 +9,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/hash.h"
 #include "engine/ui/hierarchy.h"
+#include "engine/ui/screen.h"
 
 namespace brelm::engine {
 
@@ -130,6 +131,10 @@ std::shared_ptr<Texture> Image::mainTexture() const { return sprite ? sprite->te
 
 void Image::PrepareTextures(Renderer& renderer) {
   if (!sprite || sprite->texture) return;
+  if (parked_) {
+    if (transform()->chainVersion() == parked_chain_ && UiScreen::Height() == parked_height_) return;
+    parked_ = false;
+  }
   // A sprite whose texture was released (ReleaseUnusedSpriteTextures) decodes its file again.
   std::shared_ptr<const Bitmap> pixels = SpritePixels(sprite);
   if (!pixels || pixels->empty()) return;
@@ -144,6 +149,26 @@ uint64_t Image::DrawHash() const {
   h = HashMix(h, uint64_t(type) * 7 + uint64_t(fillMethod) * 131 + uint64_t(fillOrigin) * 1031);
   h = HashFloat(h, fillAmount);
   return HashMix(h, (fillClockwise ? 1 : 0) | (preserveAspect ? 2 : 0) | (fillCenter ? 4 : 0));
+}
+
+bool Image::OffCanvas() const {
+  // The mesh stays inside the rect whatever the type, and the canvas always clips.
+  RectTransform* rt = const_cast<Image*>(this)->transform();
+  const Rect r = rt->rect();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height},
+                      Vec2{r.x + r.width, r.y + r.height}}) {
+    const Vec2 w = rt->LocalToWorld(corner);
+    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
+    y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+  }
+  return x0 >= UiScreen::Width() || x1 <= 0 || y0 >= UiScreen::Height() || y1 <= 0;
+}
+
+void Image::ParkOffCanvas() {
+  parked_ = true;
+  parked_chain_ = transform()->chainVersion();
+  parked_height_ = UiScreen::Height();
 }
 
 void Image::SetNativeSize() {

@@ -179,6 +179,16 @@ class Image : public Graphic {
     SetVerticesDirty();
   }
   void SetNativeSize();
+  // True when the picture lands wholly outside the canvas (a page beside the one shown).
+  bool OffCanvas() const;
+  // Its sprite's texture was let go while it lies off the canvas: no picture is made for it
+  // again until its place changes.
+  void ParkOffCanvas();
+
+ private:
+  bool parked_ = false;
+  uint64_t parked_chain_ = 0;
+  float parked_height_ = 0;
 };
 
 // Clips its children to its rect (a rectangular mask). With `showMaskGraphic` off the graphic on

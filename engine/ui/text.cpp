@@ -10,6 +10,7 @@
 #include "engine/render/render.h"
 #include "engine/text/text.h"
 #include "engine/ui/hash.h"
+#include "engine/ui/screen.h"
 
 namespace brelm::engine {
 namespace {
@@ -169,6 +170,13 @@ void Text::PrepareTextures(Renderer& renderer) {
     placed_scale_ = scale;
   }
   const bool plain = placed_plain_;
+  if (parked_) {
+    // Still off the canvas: nothing of it is drawn, so no picture is needed.
+    if (k == key_ && scale == scale_ && shown == key_text_ && chain == parked_chain_ &&
+        UiScreen::Height() == parked_height_)
+      return;
+    parked_ = false;
+  }
   if (texture_ && k == key_ && scale == scale_ && shown == key_text_) {
     // A cut picture only serves where it still lands exactly; a whole one serves anywhere, and
     // is cut once its label is drawn texel for pixel again (after a scale or turn).
@@ -233,6 +241,29 @@ void Text::PrepareTextures(Renderer& renderer) {
   }
   if (!texture_ || !texture_->Update(out.bitmap)) texture_ = renderer.CreateTexture(out.bitmap);
   SetVerticesDirty();
+}
+
+int64_t Text::ReleaseIfOffCanvas() {
+  if (!texture_ || parked_ || bitmap_local_.width <= 0 || bitmap_local_.height <= 0) return 0;
+  // The picture's quad is all that is drawn, and the canvas always clips.
+  RectTransform* rt = transform();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  const Rect& b = bitmap_local_;
+  for (Vec2 corner : {Vec2{b.x, b.y}, Vec2{b.x + b.width, b.y}, Vec2{b.x, b.y + b.height},
+                      Vec2{b.x + b.width, b.y + b.height}}) {
+    const Vec2 w = rt->LocalToWorld(corner);
+    x0 = std::min(x0, w.x), x1 = std::max(x1, w.x);
+    y0 = std::min(y0, w.y), y1 = std::max(y1, w.y);
+  }
+  const float height = UiScreen::Height();
+  if (!(x0 >= UiScreen::Width() || x1 <= 0 || y0 >= height || y1 <= 0)) return 0;
+  const int64_t bytes = int64_t(texture_->width()) * texture_->height() * 4;
+  texture_.reset();
+  parked_ = true;
+  parked_chain_ = rt->chainVersion();
+  parked_height_ = height;
+  SetVerticesDirty();
+  return bytes;
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {

@@ -41,6 +41,9 @@ class Text : public Graphic, public ILayoutSource {
   float preferredHeight() const override;
   // The size best fit chose in the last drawing (design units), or fontSize.
   float resolvedFontSize() const { return resolved_size_; }
+  // Lets go of the picture of a label drawn wholly outside the canvas (a page beside the one
+  // shown); it is made again once the label, its text or its place changes. Returns the bytes.
+  int64_t ReleaseIfOffCanvas();
 
  protected:
   void CopyText(const Text& from);
@@ -77,6 +80,10 @@ class Text : public Graphic, public ILayoutSource {
   uint64_t placed_chain_ = 0;
   float placed_scale_ = 0;
   bool placed_plain_ = false, placed_fits_ = false;
+  // Released off the canvas, with its transform chain and the canvas height of that moment.
+  bool parked_ = false;
+  uint64_t parked_chain_ = 0;
+  float parked_height_ = 0;
 };
 
 }  // namespace brelm::engine

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <unordered_map>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/assets/template.h"
@@ -324,6 +325,49 @@ void ReleaseHiddenPicturesSoon() {
     // A screen's switch frees much (its build, its old labels): the heap gives that back too.
     ReleaseFreeHeap();
   });
+}
+
+int64_t ReleaseOffCanvasPictures() {
+  int64_t bytes = 0;
+  // Sprites a shown picture needs, and the off-canvas images and hidden objects holding the rest.
+  std::unordered_set<const Sprite*> needed;
+  std::unordered_map<const Sprite*, long> holders;
+  std::unordered_map<const Sprite*, std::vector<Image*>> off_canvas;
+  for (GameObject* root : World::Get().Roots()) {
+    for (Text* t : root->GetComponentsInChildren<Text>(true)) {
+      const bool active = t->gameObject()->activeInHierarchy();
+      if (active) bytes += t->ReleaseIfOffCanvas();
+      for (const auto& s : t->spriteSet)
+        if (s) active ? void(needed.insert(s.get())) : void(++holders[s.get()]);
+    }
+    for (Image* img : root->GetComponentsInChildren<Image>(true)) {
+      const Sprite* s = img->sprite.get();
+      if (!s) continue;
+      if (!img->gameObject()->activeInHierarchy()) {
+        ++holders[s];
+      } else if (typeid(*img) == typeid(Image) && img->OffCanvas()) {
+        ++holders[s];
+        off_canvas[s].push_back(img);
+      } else {
+        needed.insert(s);
+      }
+    }
+  }
+  for (auto& [sprite, images] : off_canvas) {
+    if (needed.count(sprite)) continue;
+    std::shared_ptr<Sprite> held;
+    for (const auto& asset : AssetStore::Get().CachedOfKind("sprite")) {
+      const auto* a = dynamic_cast<const SpriteAsset*>(asset.get());
+      if (a && a->sprite.get() == sprite) held = a->sprite;
+    }
+    // Held by the cache, this copy and the images counted only: nothing else would miss it.
+    if (!held || held.use_count() != 2 + holders[sprite] || !CanDecodeAgain(held)) continue;
+    for (auto* t : {&held->texture, &held->greyTexture})
+      if (*t) bytes += int64_t((*t)->width()) * (*t)->height() * 4, t->reset();
+    if (held->pixels) bytes += int64_t(held->pixels->pixels.size()), held->pixels.reset();
+    for (Image* img : images) img->ParkOffCanvas();
+  }
+  return bytes;
 }
 
 void RegisterUiTypes() {

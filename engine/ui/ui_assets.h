@@ -40,5 +40,9 @@ size_t ReleaseUnusedSpriteTextures();
 // Runs ReleaseUnusedSpriteTextures and hands the freed heap back a second of game time from now
 // (a panel's opening or closing animation is over by then); calls until then share that one run.
 void ReleaseHiddenPicturesSoon();
+// Lets go of the pictures of shown labels and images that lie wholly outside the canvas (pages
+// beside the one in view), an image's only when no picture in view shares its sprite; each is
+// made again once its label or image moves (into view). Returns the bytes.
+int64_t ReleaseOffCanvasPictures();
 
 }  // namespace brelm::engine

@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "engine/assets/assets.h"
+#include "engine/loop/loop.h"
 #include "engine/platform/heap.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
+#include "engine/text/font_chain.h"
+#include "engine/text/text.h"
 #include "engine/ui/events.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_assets.h"
@@ -47,6 +50,9 @@
 namespace brelm {
 namespace {
 using engine::Log;
+
+// Seconds after the loading screen closed by which the home screen's opening has played.
+constexpr double kSettledSeconds = 5.0;
 
 std::vector<std::string> Appended(std::vector<std::string>& list,
                                   const std::vector<std::string>& add) {
@@ -142,6 +148,18 @@ void Loading::OnDestroy() {
     engine::ReleaseUnusedSpriteTextures();
     engine::TuneHeap();
     engine::ReleaseFreeHeap();
+    // Start-up's code and tables: the home screen touches again the little it uses.
+    engine::ReleaseMappedFilePages();
+    // Once its opening has played, the fonts its labels were drawn with close (a label drawn
+    // later opens its own again), the labels of the pages beside it let go of their pictures
+    // and what the opening ran goes too. A real clock only: tests' frames stay as they were.
+    if (!engine::Loop::Get().IsVirtual())
+      engine::Invoke(kSettledSeconds, [] {
+        engine::text::TextService::Get().Fonts().CloseAll();
+        engine::ReleaseOffCanvasPictures();
+        engine::ReleaseFreeHeap();
+        engine::ReleaseMappedFilePages();
+      });
   });
 }
 

@@ -10,6 +10,14 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#endif
 
 namespace brelm::engine {
 namespace {
@@ -115,6 +123,59 @@ TEST(Heap, StartUpMapsBigBlocksAndLaterFramesReuseTheHeap) {
   EXPECT_FALSE(Mapped(8 << 20));
   EXPECT_TRUE(Mapped(40 << 20));
   ReleaseFreeHeap();
+}
+#endif
+
+#if defined(__linux__)
+// Resident kB of the mapping that starts at `at`, from /proc/self/smaps; -1 when not found.
+long ResidentKb(const void* at) {
+  std::FILE* f = std::fopen("/proc/self/smaps", "r");
+  if (!f) return -1;
+  char line[4096];
+  bool mine = false;
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    unsigned long begin = 0, end = 0;
+    if (std::sscanf(line, "%lx-%lx ", &begin, &end) == 2 &&
+        std::strchr(line, ' ') > std::strchr(line, '-')) {
+      mine = begin == reinterpret_cast<unsigned long>(at);
+      continue;
+    }
+    if (mine && std::sscanf(line, "Rss: %ld kB", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return kb;
+}
+
+// A read-only copy of a file gives its pages back and reads the same afterwards; a mapping that
+// holds a private page (as a library's relocated constants do) keeps what was written to it.
+TEST(Heap, MappedFilePagesGoBackButPrivatePagesStay) {
+  const std::string text(64 * 1024, 'r');
+  const auto path = WriteTemp("pages.bin", text);
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  const size_t len = text.size();
+  auto* shared_ro = static_cast<const char*>(mmap(nullptr, len, PROT_READ, MAP_PRIVATE, fd, 0));
+  auto* written =
+      static_cast<char*>(mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0));
+  ::close(fd);
+  ASSERT_NE(shared_ro, MAP_FAILED);
+  ASSERT_NE(written, MAP_FAILED);
+  long sum = 0;
+  for (size_t i = 0; i < len; i += 4096) sum += shared_ro[i];
+  written[4096] = 'w';
+  ASSERT_EQ(mprotect(written, len, PROT_READ), 0);
+  ASSERT_GT(ResidentKb(shared_ro), 0);
+
+  EXPECT_GT(ReleaseMappedFilePages(), 0);
+  EXPECT_EQ(ResidentKb(shared_ro), 0);
+  EXPECT_EQ(written[4096], 'w');
+  EXPECT_EQ(written[0], 'r');
+  long again = 0;
+  for (size_t i = 0; i < len; i += 4096) again += shared_ro[i];
+  EXPECT_EQ(again, sum);
+  munmap(const_cast<char*>(shared_ro), len);
+  munmap(written, len);
 }
 #endif
 

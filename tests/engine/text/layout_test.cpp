@@ -552,5 +552,20 @@ TEST(TextCache, ClosedSizesReopenIntoTheSamePixels) {
   EXPECT_TRUE(fresh.Render(fit).bitmap.pixels == fitted.bitmap.pixels);
 }
 
+// A still screen closes every font; the labels drawn next open theirs again, same pixels.
+TEST(TextCache, FontsClosedTogetherReopenOnTheNextLabel) {
+  TextService service;
+  const RenderedText before = service.Render(Req("Hello 方块 \xF0\x9F\x8D\x8E", 40));
+  const size_t open = service.Fonts().OpenFontCount();
+  ASSERT_GT(open, 0u);
+  EXPECT_EQ(service.Fonts().CloseAll(), open);
+  EXPECT_EQ(service.Fonts().OpenFontCount(), 0u);
+  EXPECT_EQ(service.Fonts().CloseAll(), 0u);
+  const RenderedText after = service.Render(Req("Hello 方块 \xF0\x9F\x8D\x8E", 40));
+  EXPECT_GT(service.Fonts().OpenFontCount(), 0u);
+  EXPECT_EQ(after.bitmap.width, before.bitmap.width);
+  EXPECT_TRUE(after.bitmap.pixels == before.bitmap.pixels);
+}
+
 }  // namespace
 }  // namespace brelm::engine::text

@@ -955,6 +955,94 @@ TEST_F(UiTest, LabelsKeepOnlyTheirInkAndDrawTheSamePixels) {
   EXPECT_EQ(Differ(moved, renderer->ReadPixels()), 0u);
 }
 
+// Pages side by side, one in view: the labels and pictures wholly beside the canvas give back
+// their pixels and draw nothing meanwhile (a picture also in view keeps its own); a swipe brings
+// them back as they were.
+TEST_F(UiTest, PicturesBesideTheCanvasGiveThemBackUntilTheyComeIntoView) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("brelm_ui_beside_" + std::to_string(::getpid()));
+  for (const char* name : {"page", "shared"}) {
+    Bitmap pic(64, 48);
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        uint8_t* p = pic.at(x, y);
+        p[0] = uint8_t(x * 4), p[1] = uint8_t(y * 5), p[2] = uint8_t(name[0]),
+        p[3] = uint8_t(128 + x);
+      }
+    ASSERT_TRUE(SaveImagePNG(pic, dir / "Assets/Pic" / (std::string(name) + ".png")));
+  }
+  AssetStore::Get().SetRoot(dir);
+  RegisterUiTypes();
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  Image* strip = Box("Content", root, 1080, 960, 2160, 1920);
+  strip->color.a = 0;
+  auto label = [&](const char* name, float x, float y, float w) {
+    Text* t = Box<Text>(name, strip->gameObject(), x, y, w, 120);
+    t->fontSize = 48;
+    t->alignment = TextAnchor::MiddleCenter;
+    t->SetText(std::string(name) + " 关卡 ٣");
+    return t;
+  };
+  Text* shown = label("Shown", 540, 1400, 700);
+  Text* beside = label("Beside", 1620, 1000, 700);
+  Text* across = label("Across", 1080, 600, 500);  // half in view
+  Text* below = label("Below", 540, -200, 700);
+  auto picture = [&](const char* name, const char* file, float x, float y) {
+    Image* img = Box(name, strip->gameObject(), x, y, 256, 192);
+    img->SetSprite(LoadSpriteNow(std::string("Assets/Pic/") + file + ".png"));
+    return img;
+  };
+  Image* page = picture("Page", "page", 1620, 1400);
+  Image* shared_beside = picture("SharedBeside", "shared", 1620, 600);
+  Image* shared_shown = picture("SharedShown", "shared", 540, 900);
+  auto slide = [&](float x) {
+    strip->transform()->anchoredPosition.x = 1080 + x;
+    ASSERT_TRUE(ui->Draw(true));
+  };
+  slide(0);
+  slide(-1080);
+  const Bitmap next_page = renderer->ReadPixels();
+  slide(0);
+  const Bitmap home = renderer->ReadPixels();
+  ASSERT_TRUE(beside->mainTexture() && below->mainTexture());
+  const int64_t beside_bytes =
+      int64_t(beside->mainTexture()->width()) * beside->mainTexture()->height() * 4;
+  const int64_t below_bytes =
+      int64_t(below->mainTexture()->width()) * below->mainTexture()->height() * 4;
+
+  ASSERT_TRUE(page->sprite->texture && shared_shown->sprite->texture);
+  const int64_t page_bytes = int64_t(64) * 48 * 4;  // the sprite's texture
+
+  EXPECT_EQ(ReleaseOffCanvasPictures(), beside_bytes + below_bytes + page_bytes);
+  EXPECT_FALSE(beside->mainTexture());
+  EXPECT_FALSE(below->mainTexture());
+  EXPECT_FALSE(page->mainTexture());
+  EXPECT_TRUE(shown->mainTexture() && across->mainTexture());
+  EXPECT_TRUE(shared_beside->mainTexture()) << "its sprite is in view too";
+  EXPECT_EQ(ReleaseOffCanvasPictures(), 0);
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_FALSE(beside->mainTexture()) << "made again while still out of view";
+  EXPECT_FALSE(page->mainTexture()) << "decoded again while still out of view";
+  EXPECT_EQ(Differ(home, renderer->ReadPixels()), 0u);
+
+  // A new text while out of view is drawn once it comes into view; so is a swipe.
+  below->SetText("Below again");
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_TRUE(below->mainTexture());
+  strip->transform()->anchoredPosition.x = 0;
+  ASSERT_TRUE(ui->Draw());
+  EXPECT_TRUE(beside->mainTexture() && page->mainTexture());
+  EXPECT_EQ(Differ(next_page, renderer->ReadPixels()), 0u);
+  ASSERT_TRUE(ui->Draw(true));
+  EXPECT_EQ(Differ(next_page, renderer->ReadPixels()), 0u);
+  AssetStore::Get().Reset();
+  std::filesystem::remove_all(dir);
+}
+
 // Big scaled pictures under a small change are copied from kept copies of them as SDL scaled
 // them: stretched backgrounds, a picture reaching past the output's edges, one cut by a mask, a
 // sliced panel and one at fractions of a pixel, each with a pulse over it, again and again.
@@ -1008,7 +1096,6 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
   EXPECT_GE(renderer->ScaledCopyDraws(), 3u * std::size(spots));
   EXPECT_GT(renderer->ScaledCopyBytes(), 0);
 }
-
 
 // Region frames keep only what they need: of a stretched background under a small pulse, the
 // part around the pulse; of the scratch picture, the rows down to what the frame draws. A pulse
