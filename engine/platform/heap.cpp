@@ -5,9 +5,14 @@
 #include <malloc.h>
 #endif
 #if defined(__linux__)
+#include <link.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #endif
@@ -53,9 +58,35 @@ void ReleaseFreeHeap() {
 
 long long ReleaseMappedFilePages() {
 #if defined(__linux__)
+  // Only objects in the loader's list: one joins it once all its segments are mapped, and its
+  // relocations only write to segments that are writable then (and hold private pages after).
+  std::vector<std::string> files;
+  auto add = [&files](const char* name) {
+    char real[PATH_MAX];
+    if (name && *name && ::realpath(name, real)) files.emplace_back(real);
+  };
+  char exe[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    exe[n] = 0;
+    files.emplace_back(exe);
+  }
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        (*static_cast<decltype(add)*>(data))(info->dlpi_name);
+        return 0;
+      },
+      &add);
+  return ReleaseMappedFilePages(files);
+#else
+  return 0;
+#endif
+}
+
+long long ReleaseMappedFilePages(const std::vector<std::string>& files) {
+#if defined(__linux__)
   // smaps, not maps: a read-only mapping may still hold private pages (a library's relocated
-  // constants, made read-only after loading), which the file cannot give back. Main thread,
-  // after start-up: no library is being loaded meanwhile.
+  // constants, made read-only after loading), which the file cannot give back.
   std::FILE* f = std::fopen("/proc/self/smaps", "re");
   if (!f) return 0;
   struct Span {
@@ -77,7 +108,8 @@ long long ReleaseMappedFilePages() {
       s.end = end;
       // Private, not writable, backed by a file that still exists.
       s.candidate = perms[0] == 'r' && perms[1] == '-' && perms[3] == 'p' &&
-                    path.starts_with("/") && !path.ends_with(" (deleted)");
+                    path.starts_with("/") && !path.ends_with(" (deleted)") &&
+                    std::find(files.begin(), files.end(), path) != files.end();
       spans.push_back(s);
       continue;
     }

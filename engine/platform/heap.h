@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 // How the process heap gives memory back. Left to itself glibc raises its mmap and trim
 // thresholds each time a large block is freed; start-up's pictures, decoded on worker threads
 // (each with a heap of its own) and freed on the main one, then stay resident as free heap (a
@@ -16,8 +18,11 @@ void TuneHeap();
 void ReleaseFreeHeap();
 // Unmaps the resident pages of the binary's and the libraries' read-only file mappings (code,
 // constants) that hold no private copy, so that what start-up alone ran stops counting as ours;
-// a page used again comes back from the page cache on its first touch. Returns the bytes
+// a page used again comes back from the page cache on its first touch. Only the mappings of
+// objects the dynamic loader lists (a library being mapped is not listed yet). Returns the bytes
 // unmapped (0 where the system has no such call).
 long long ReleaseMappedFilePages();
+// The same for the mappings of the given files (full paths as the system resolves them).
+long long ReleaseMappedFilePages(const std::vector<std::string>& files);
 
 }  // namespace brelm::engine

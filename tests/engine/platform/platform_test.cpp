@@ -167,7 +167,10 @@ TEST(Heap, MappedFilePagesGoBackButPrivatePagesStay) {
   ASSERT_EQ(mprotect(written, len, PROT_READ), 0);
   ASSERT_GT(ResidentKb(shared_ro), 0);
 
+  // Of loaded objects only: the binary's and the libraries' pages go, a file's copy stays.
   EXPECT_GT(ReleaseMappedFilePages(), 0);
+  EXPECT_GT(ResidentKb(shared_ro), 0);
+  EXPECT_GT(ReleaseMappedFilePages({std::filesystem::canonical(path).string()}), 0);
   EXPECT_EQ(ResidentKb(shared_ro), 0);
   EXPECT_EQ(written[4096], 'w');
   EXPECT_EQ(written[0], 'r');
