@@ -596,6 +596,7 @@ bool SamePieces(const std::vector<UiPiece>& a, const std::vector<UiPiece>& b) {
 constexpr size_t kMaxUnder = 8;
 constexpr uint64_t kUnderKeepFrames = 30;
 constexpr size_t kMinBeneath = 2;
+constexpr int64_t kUnderBudgetBytes = 8ll << 20;  // all kept pictures together
 
 }  // namespace
 
@@ -652,7 +653,9 @@ std::vector<RegionUnderStep> UiRenderer::PlanUnder(const std::vector<UiPiece>& n
     if (keep) {
       // Over a margin the change may grow into, when no other region lies there.
       wide = Grown(region, renderer_.OutputWidth(), renderer_.OutputHeight());
-      keep = !wide.empty();
+      int64_t bytes = renderer_.KeptRegionBytes() + int64_t(wide.w) * wide.h * 4;
+      for (const Under& p : pending_under_) bytes += int64_t(p.rect.w) * p.rect.h * 4;
+      keep = !wide.empty() && bytes <= kUnderBudgetBytes;
       for (size_t k = 0; k < regions.size() && keep; ++k) keep = k == j || !wide.Overlaps(regions[k]);
     }
     if (keep) {
