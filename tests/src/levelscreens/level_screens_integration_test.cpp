@@ -24,6 +24,7 @@
 #include "src/level/LevelFinishController.h"
 #include "src/level/board/GameContainer.h"
 #include "src/level/board/GameItem.h"
+#include "tests/src/common/temp_dir.h"
 #include "tests/src/levelscreens/level_taps.h"
 #include "tests/src/start/fork_run.h"
 
@@ -183,14 +184,12 @@ TEST(LevelScreens, AFullTrayLosesTheLevel) {
 // A dealt board whose goal tiles do not pulse lets the loop sleep: nothing on a still level
 // screen watches for work every frame or fixed step. A tap wakes it.
 TEST(LevelScreens, AStillBoardLetsTheLoopSleep) {
-  const fs::path dir = Dir("still");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const gametest::TempDir dir("brelm_lscreens_still");
   testing::RunInChild([&] {
     engine::HostOptions o;
     o.headless = true;
     o.frames = 0;
-    o.dataDir = dir.string();
+    o.dataDir = dir.path().string();
     auto device = engine::AudioDevice::CreateSilent();
     SoundManager::UseDevice(device.get());
     EXPECT_EQ(engine::Host::Run(o, [&](engine::Host&) {
@@ -210,7 +209,6 @@ TEST(LevelScreens, AStillBoardLetsTheLoopSleep) {
     }), 0);
     SoundManager::UseDevice(nullptr);
   });
-  fs::remove_all(dir);
 }
 
 }  // namespace
