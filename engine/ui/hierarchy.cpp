@@ -37,79 +37,114 @@ bool StartsBatch(GameObject* o, int& sorting) {
 }
 
 struct Batch {
-  GameObject* root;
+  uint32_t at;  // the root's place in the walk's objects
   int sorting;
   size_t order;
 };
 
-void CollectCandidates(GameObject* o, std::vector<GameObject*>& out) {
-  if (!o->activeSelf()) return;
-  if (o->componentKinds() & (kUiSorting | kUiCanvas)) out.push_back(o);
-  for (GameObject* child : o->children()) CollectCandidates(child, out);
+// One object of the walk, in tree order; `end` is the place just past its subtree.
+struct Node {
+  GameObject* obj;
+  uint32_t end;
+};
+
+constexpr uint32_t kWalkKinds = kUiGraphic | kUiSorting | kUiCanvas | kUiMask | kUiCanvasGroup;
+
+// Appends `o`'s active subtree; returns whether it holds anything a walk acts on. Subtrees
+// without it (layout holders, anchors, empty leaves) are left out: about half the objects of a
+// level screen, each a cache miss on a frame after an idle wait.
+bool CollectNodes(GameObject* o, std::vector<Node>& out, std::vector<uint32_t>& candidates) {
+  if (!o->activeSelf()) return false;
+  const auto at = uint32_t(out.size());
+  out.push_back({o, 0});
+  bool useful = o->componentKinds() & kWalkKinds;
+  if (o->componentKinds() & (kUiSorting | kUiCanvas)) candidates.push_back(at);
+  for (GameObject* child : o->children()) useful |= CollectNodes(child, out, candidates);
+  if (!useful) {
+    out.resize(at);
+    return false;
+  }
+  out[at].end = uint32_t(out.size());
+  return true;
 }
 
-// The objects that may start a batch, in tree order: those of active subtrees holding a canvas
-// or a sorting group. A walk every frame need not visit the whole tree to find them: they stay
-// while the tree's structure does (objects made, destroyed, moved, shown or hidden, components
-// added all change its version). Whether each starts a batch now is asked on every walk.
-const std::vector<GameObject*>& BatchCandidates() {
-  static uint64_t version = 0;
-  static std::vector<GameObject*> list;
+// The walk's objects and, among them, those that may start a batch (holding a canvas or a
+// sorting group). They stay while the tree's structure does (objects made, destroyed, moved,
+// reordered, shown or hidden, components added or removed all change its version); whether each
+// candidate starts a batch now is asked on every walk.
+struct WalkPlan {
+  uint64_t version = 0;
+  std::vector<Node> nodes;
+  std::vector<uint32_t> candidates;
+};
+
+const WalkPlan& Plan() {
+  static WalkPlan plan;
   const uint64_t now = World::Get().structureVersion();
-  if (now != version) {
-    list.clear();
-    for (GameObject* root : World::Get().Roots()) CollectCandidates(root, list);
-    version = now;
+  if (now != plan.version) {
+    plan.nodes.clear();
+    plan.candidates.clear();
+    for (GameObject* root : World::Get().Roots()) CollectNodes(root, plan.nodes, plan.candidates);
+    plan.version = now;
   }
-  return list;
+  return plan;
 }
 
-void VisitTree(GameObject* o, GameObject* batch_root, UiVisitor& v, int sorting, int& depth) {
-  if (!o->activeSelf()) return;
-  // After an idle wait the tree is cold in the caches and the walk chases one pointer after
-  // another: every child, and this object's components, are asked for up front so that their
-  // loads overlap; the next sibling's component list is asked for before this child's subtree.
-  const std::vector<GameObject*>& kids = o->children();
-  for (GameObject* child : kids) {
-    const char* at = reinterpret_cast<const char*>(child);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 128);
-  }
-  const bool graphics = o->componentKinds() & kUiGraphic;
-  if (graphics)
-    for (auto& comp : o->components()) __builtin_prefetch(comp.get());
-  int own = 0;
-  if (o != batch_root && StartsBatch(o, own)) return;  // drawn with its own batch
-  if (!v.Enter(o)) return;
-  if (graphics)
-    for (auto& comp : o->components()) {
-      if (!comp->enabled()) continue;
-      if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
+// Visits the batch rooted at nodes[first], depth first, parents before children; a nested
+// object that starts a batch of its own is drawn with that batch instead.
+// `open` holds the objects entered and not yet exited.
+void VisitBatch(const std::vector<Node>& nodes, uint32_t first, UiVisitor& v, int sorting, int& depth,
+                std::vector<const Node*>& open) {
+  uint32_t i = first;
+  const uint32_t last = nodes[first].end;
+  while (i < last) {
+    while (!open.empty() && i >= open.back()->end) {
+      v.Exit(open.back()->obj);
+      open.pop_back();
     }
-  for (size_t i = 0; i < kids.size(); ++i) {
-    if (i + 1 < kids.size()) __builtin_prefetch(kids[i + 1]->components().data());
-    VisitTree(kids[i], batch_root, v, sorting, depth);
+    const Node& n = nodes[i];
+    // Objects come from all over the heap: ask for those a few places ahead now.
+    if (i + 4 < last) __builtin_prefetch(nodes[i + 4].obj);
+    if (i + 2 < last && (nodes[i + 2].obj->componentKinds() & kUiGraphic))
+      __builtin_prefetch(nodes[i + 2].obj->components().data());
+    GameObject* o = n.obj;
+    int own = 0;
+    if (!o->activeSelf() || (i != first && StartsBatch(o, own)) || !v.Enter(o)) {
+      i = n.end;
+      continue;
+    }
+    if (o->componentKinds() & kUiGraphic)
+      for (auto& comp : o->components()) {
+        if (!comp->enabled()) continue;
+        if (comp->kindBits & kUiGraphic) v.Visit(static_cast<Graphic*>(comp.get()), sorting, depth++);
+      }
+    open.push_back(&n);
+    ++i;
   }
-  v.Exit(o);
+  while (!open.empty()) {
+    v.Exit(open.back()->obj);
+    open.pop_back();
+  }
 }
 
 }  // namespace
 
 void UiHierarchy::Walk(UiVisitor& v) {
+  const WalkPlan& plan = Plan();
   std::vector<Batch> batches;
-  for (GameObject* o : BatchCandidates()) {
+  for (uint32_t at : plan.candidates) {
     int sorting = 0;
-    if (StartsBatch(o, sorting)) batches.push_back({o, sorting, batches.size()});
+    if (StartsBatch(plan.nodes[at].obj, sorting)) batches.push_back({at, sorting, batches.size()});
   }
   std::stable_sort(batches.begin(), batches.end(),
                    [](const Batch& a, const Batch& b) { return a.sorting < b.sorting; });
   int depth = 0;
+  std::vector<const Node*> open;
   for (auto& b : batches) {
-    GameObject* o = b.root;
+    GameObject* o = plan.nodes[b.at].obj;
     if (!o->activeInHierarchy()) continue;
     v.BeginBatch(o, b.sorting);
-    VisitTree(o, o, v, b.sorting, depth);
+    VisitBatch(plan.nodes, b.at, v, b.sorting, depth, open);
     v.EndBatch(o);
   }
 }

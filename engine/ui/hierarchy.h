@@ -17,7 +17,8 @@ class UiVisitor {
   // `root` still clip it.
   virtual void BeginBatch(GameObject* root, int sortingOrder) { (void)root, (void)sortingOrder; }
   virtual void EndBatch(GameObject* root) { (void)root; }
-  // An active object inside a batch; false skips its subtree.
+  // An active object inside a batch whose subtree holds a UI component (a graphic, canvas,
+  // canvas group, mask or sorting group); false skips its subtree.
   virtual bool Enter(GameObject* o) { (void)o; return true; }
   virtual void Exit(GameObject* o) { (void)o; }
   // An active, enabled graphic, with the running depth (grows in drawing order).

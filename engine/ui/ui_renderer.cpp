@@ -696,9 +696,12 @@ void UiRenderer::KeepUnder(const std::vector<RegionUnderStep>& steps) {
     for (Under& p : pending_under_) {
       if (p.slot != s.slot) continue;
       if (!s.ok) break;
-      // The newest picture replaces the older ones it meets.
+      // The newest picture replaces the older ones of the same change that it meets, and any
+      // it holds whole. Pictures of neighbouring changes may overlap: three pulses side by side
+      // would otherwise push each other out every frame.
       std::erase_if(under_, [&](const Under& u) {
-        if (!u.rect.Overlaps(p.rect)) return false;
+        if (!(u.boundary == p.boundary && u.rect.Overlaps(p.rect)) && !Contains(p.rect, u.rect))
+          return false;
         renderer_.DropRegionPixels(u.slot);
         return true;
       });

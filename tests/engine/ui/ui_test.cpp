@@ -115,6 +115,36 @@ TEST_F(UiTest, HitTestsFrontToBackRespectingTargetsGroupsAndSorting) {
   EXPECT_EQ(EventSystem::Get().Raycast(c_world).gameObject, a->gameObject());
 }
 
+// The walk leaves out subtrees without UI parts, and finds what they gain later: a graphic
+// added to an empty holder, a child made under one, a graphic moved or switched off and on.
+TEST_F(UiTest, TheWalkFindsWhatEmptyHoldersGainLater) {
+  auto order = [] {
+    std::vector<std::string> names;
+    UiHierarchy::ForEachGraphicInDrawOrder(
+        [&](Graphic* g, int, int) { names.push_back(g->gameObject()->name()); });
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  GameObject* outer = GameObject::Create("Outer", root);
+  GameObject* inner = GameObject::Create("Inner", outer);
+  Image* a = Box("A", root, 100, 100, 10, 10);
+  EXPECT_EQ(order(), (Names{"A"}));
+  inner->AddComponent<Image>();
+  EXPECT_EQ(order(), (Names{"Inner", "A"}));
+  Image* b = Box("B", outer, 100, 100, 10, 10);
+  EXPECT_EQ(order(), (Names{"Inner", "B", "A"}));
+  a->gameObject()->SetParent(inner, false);
+  EXPECT_EQ(order(), (Names{"Inner", "A", "B"}));
+  a->SetEnabled(false);
+  EXPECT_EQ(order(), (Names{"Inner", "B"}));
+  a->SetEnabled(true);
+  outer->SetActive(false);
+  EXPECT_EQ(order(), (Names{}));
+  outer->SetActive(true);
+  b->gameObject()->SetAsFirstSibling();
+  EXPECT_EQ(order(), (Names{"B", "Inner", "A"}));
+}
+
 // An object with its own sorting order draws and hit-tests above a later sibling screen, and
 // only while its group is enabled; a group on a masked object stays clipped by that mask.
 TEST_F(UiTest, SortingGroupLiftsOneObjectAboveLaterScreens) {
@@ -1209,6 +1239,41 @@ TEST_F(UiTest, APulseInAStackRedrawsOnlyWhatLiesAboveIt) {
     pulse_frames(s.what);
   }
   EXPECT_GT(ui->underRestores(), restores + 20);
+}
+
+// Pulses side by side, their regions apart but near enough that the margins kept around them
+// overlap: each keeps the pixels beneath it, frame after frame, instead of pushing out its
+// neighbour's.
+TEST_F(UiTest, PulsesSideBySideEachKeepThePixelsBeneathThem) {
+  auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
+  ASSERT_TRUE(renderer);
+  auto ui = std::make_unique<UiRenderer>(*renderer);
+  Image* back = Box("Back", root, 540, 960, 1080, 1920);
+  back->SetSprite(Gradient(64, 128, false));
+  std::vector<Image*> pulses;
+  for (int i = 0; i < 3; ++i) {
+    const float x = 380 + 162 * i, y = 900 + 66 * (i % 2);
+    Image* under = Box("Under", root, x, y, 140, 150);
+    under->SetSprite(Gradient(96, 96, true));
+    under->color = {1, 1, 1, 0.9f};
+    Image* p = Box("Pulse", root, x, y, 110, 110);
+    p->SetSprite(Gradient(128, 128, true));
+    pulses.push_back(p);
+  }
+  ASSERT_TRUE(ui->Draw(true));
+  float scale = 1;
+  uint64_t restores = 0;
+  for (int frame = 0; frame < 24; ++frame) {
+    if (frame == 4) restores = ui->underRestores();
+    scale = scale >= 1.12f ? 0.94f : scale + 0.045f;
+    for (Image* p : pulses) p->transform()->localScale = {scale, scale, 1};
+    ASSERT_TRUE(ui->Draw()) << "frame " << frame;
+    const Bitmap by_regions = renderer->ReadPixels();
+    ASSERT_TRUE(ui->Draw(true));
+    EXPECT_EQ(Differ(by_regions, renderer->ReadPixels()), 0u) << "frame " << frame;
+  }
+  // Once each has its picture, every pulse's region starts from it in every frame.
+  EXPECT_EQ(ui->underRestores() - restores, 3u * 20u);
 }
 
 // A move or scale that puts no edge on another whole pixel draws nothing; one that does draws
