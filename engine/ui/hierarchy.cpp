@@ -132,6 +132,7 @@ void VisitBatch(const std::vector<Node>& nodes, uint32_t first, UiVisitor& v, in
 void UiHierarchy::Walk(UiVisitor& v) {
   const WalkPlan& plan = Plan();
   std::vector<Batch> batches;
+  batches.reserve(plan.candidates.size());
   for (uint32_t at : plan.candidates) {
     int sorting = 0;
     if (StartsBatch(plan.nodes[at].obj, sorting)) batches.push_back({at, sorting, batches.size()});
@@ -140,6 +141,7 @@ void UiHierarchy::Walk(UiVisitor& v) {
                    [](const Batch& a, const Batch& b) { return a.sorting < b.sorting; });
   int depth = 0;
   std::vector<const Node*> open;
+  open.reserve(32);
   for (auto& b : batches) {
     GameObject* o = plan.nodes[b.at].obj;
     if (!o->activeInHierarchy()) continue;

@@ -77,7 +77,7 @@ class DrawVisitor : public UiVisitor {
   // the graphics whose pixels meet one of the regions; with `cover`, nothing before that
   // graphic (it hides all of it). With `under`, regions put back kept pixels when the drawing
   // reaches their boundary and draw nothing before it, or keep what lies there then.
-  DrawVisitor(Renderer& r, const std::unordered_map<uint64_t, size_t>* index = nullptr,
+  DrawVisitor(Renderer& r, const PieceIndex* index = nullptr,
               const std::vector<UiPiece>* pieces = nullptr, const std::vector<RectI>* regions = nullptr,
               const uint64_t* cover = nullptr, std::vector<RegionUnderStep>* under = nullptr)
       : r_(r), index_(index), pieces_(pieces), regions_(regions), hidden_(cover != nullptr),
@@ -130,9 +130,11 @@ class DrawVisitor : public UiVisitor {
 
  private:
   bool MeetsRegions(const Graphic* g) {
-    auto it = index_->find(uint64_t(g->Id().index) << 32 | g->Id().generation);
-    if (it == index_->end()) return false;
-    const size_t at = it->second;
+    // The drawing meets the pieces in the scan's order: the next one in line is tried first.
+    const uint64_t key = uint64_t(g->Id().index) << 32 | g->Id().generation;
+    size_t at = next_ < pieces_->size() && (*pieces_)[next_].key == key ? next_ : index_->Find(key);
+    if (at == PieceIndex::kNone) return false;
+    next_ = at + 1;
     if (under_)
       for (RegionUnderStep& u : *under_)
         if (!u.done && at >= u.from) Step(u);
@@ -184,8 +186,9 @@ class DrawVisitor : public UiVisitor {
     bool show = true;
   };
   Renderer& r_;
-  const std::unordered_map<uint64_t, size_t>* index_;
+  const PieceIndex* index_;
   const std::vector<UiPiece>* pieces_;
+  size_t next_ = 0;
   const std::vector<RectI>* regions_;
   bool hidden_;
   uint64_t cover_;
@@ -208,6 +211,8 @@ class ScanVisitor : public UiVisitor {
               std::vector<size_t>& matches)
       : r_(r), before_(before), out_(out), matches_(matches) {
     const PointF d = r.DesignSize();
+    clips_.reserve(8);
+    stack_.reserve(32);
     clips_.push_back({0, 0, d.x, d.y});
   }
   void BeginBatch(GameObject* root, int sorting) override {
@@ -442,6 +447,18 @@ std::vector<RectI> MergeRegions(std::vector<RectI> rects) {
 
 }  // namespace
 
+void PieceIndex::Build(const std::vector<UiPiece>& pieces) {
+  by_key_.clear();
+  by_key_.reserve(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) by_key_.emplace_back(pieces[i].key, i);
+  std::sort(by_key_.begin(), by_key_.end());
+}
+
+size_t PieceIndex::Find(uint64_t key) const {
+  auto it = std::lower_bound(by_key_.begin(), by_key_.end(), std::pair<uint64_t, size_t>{key, 0});
+  return it != by_key_.end() && it->first == key ? it->second : kNone;
+}
+
 UiRenderer::UiRenderer(Renderer& renderer) : renderer_(renderer) {}
 
 bool UiRenderer::Draw(bool force) {
@@ -452,10 +469,10 @@ bool UiRenderer::Draw(bool force) {
 
   // Drawing reads every transform and changes none.
   RectTransform::ReadOnlyScope read_only;
-  std::vector<UiPiece> now;
-  std::vector<size_t> matches;
-  now.reserve(pieces_.size());
-  matches.reserve(pieces_.size());
+  std::vector<UiPiece>& now = now_;
+  std::vector<size_t>& matches = matches_;
+  now.clear();
+  matches.clear();
   {
     ScanVisitor scan(renderer_, pieces_, now, matches);
     UiHierarchy::Walk(scan);
@@ -476,13 +493,16 @@ bool UiRenderer::Draw(bool force) {
   const bool same_cover = cover != kNoCover && cover_ != kNoCover && cover_ < pieces_.size() &&
                           pieces_[cover_].key == now[cover].key &&
                           pieces_[cover_].hash == now[cover].hash;
-  std::vector<RectI> dirty;
-  std::vector<bool> changed(now.size(), false);
+  std::vector<RectI>& dirty = dirty_;
+  std::vector<bool>& changed = changed_;
+  dirty.clear();
+  changed.assign(now.size(), false);
   bool reordered = false;
   if (!whole) {
     // What appeared, went or changed dirties where it was and where it is. Pieces kept in
     // their order need nothing more; a change of order redraws everything.
-    std::vector<bool> kept(pieces_.size(), false);
+    std::vector<bool>& kept = kept_;
+    kept.assign(pieces_.size(), false);
     size_t last = 0;
     bool first = true;
     for (size_t i = 0; i < now.size(); ++i) {
@@ -521,7 +541,7 @@ bool UiRenderer::Draw(bool force) {
       if (!kept[j] && !pieces_[j].box.empty() && !(same_cover && j < cover_))
         dirty.push_back(pieces_[j].box);
     if (dirty.empty() && !reordered) {
-      pieces_ = std::move(now);
+      std::swap(pieces_, now);
       cover_ = cover;
       ++skipped_;
       drew_last_ = false;
@@ -530,24 +550,22 @@ bool UiRenderer::Draw(bool force) {
   }
   std::vector<RectI> regions;
   if (!whole && !reordered) {
-    regions = MergeRegions(std::move(dirty));
+    regions = MergeRegions(dirty);
     uint64_t area = 0;
     for (const RectI& r : regions) area += Area(r);
     const uint64_t screen = uint64_t(renderer_.OutputWidth()) * uint64_t(renderer_.OutputHeight());
     if (area * 5 > screen * 3) regions.clear();  // most of the screen: one whole frame is cheaper
   }
-  std::unordered_map<uint64_t, size_t> index;
   std::vector<RegionUnderStep> steps;
   if (!regions.empty()) {
-    index.reserve(now.size());
-    for (size_t i = 0; i < now.size(); ++i) index.emplace(now[i].key, i);
-    steps = PlanUnder(now, index, changed, regions, cover);
+    index_.Build(now);
+    steps = PlanUnder(now, index_, changed, regions, cover);
   }
   bool by_regions = !regions.empty() && renderer_.BeginRegionFrame(clearColor, regions);
   const uint64_t cover_id = cover == kNoCover ? 0 : now[cover].key;
   const uint64_t* cover_key = cover == kNoCover ? nullptr : &cover_id;
   if (by_regions) {
-    DrawVisitor v(renderer_, &index, &now, &regions, cover_key, steps.empty() ? nullptr : &steps);
+    DrawVisitor v(renderer_, &index_, &now, &regions, cover_key, steps.empty() ? nullptr : &steps);
     UiHierarchy::Walk(v);
     v.Finish();
     ++region_frames_;
@@ -563,7 +581,7 @@ bool UiRenderer::Draw(bool force) {
   drew_last_ = true;
   screen_version_ = UiScreen::version();
   drawn_clear_ = clearColor;
-  pieces_ = std::move(now);
+  std::swap(pieces_, now);
   cover_ = cover;
   return true;
 }
@@ -601,7 +619,7 @@ constexpr int64_t kUnderBudgetBytes = 8ll << 20;  // all kept pictures together
 }  // namespace
 
 std::vector<RegionUnderStep> UiRenderer::PlanUnder(const std::vector<UiPiece>& now,
-                                                   const std::unordered_map<uint64_t, size_t>& index,
+                                                   const PieceIndex& index,
                                                    const std::vector<bool>& changed,
                                                    std::vector<RectI>& regions, size_t cover) {
   std::vector<RegionUnderStep> steps;
@@ -629,12 +647,11 @@ std::vector<RegionUnderStep> UiRenderer::PlanUnder(const std::vector<UiPiece>& n
     size_t best_at = 0;
     for (Under& u : under_) {
       if (u.cover != cover_key || !Contains(u.rect, region)) continue;
-      auto it = index.find(u.boundary);
-      if (it == index.end() || (best && it->second <= best_at) ||
-          !SamePieces(beneath(it->second, u.rect), u.beneath))
+      const size_t at = index.Find(u.boundary);
+      if (at == PieceIndex::kNone || (best && at <= best_at) || !SamePieces(beneath(at, u.rect), u.beneath))
         continue;
       best = &u;
-      best_at = it->second;
+      best_at = at;
     }
     const size_t b = first_changed(region);
     if (b < now.size()) changes.push_back({now[b].key, region});

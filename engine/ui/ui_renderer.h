@@ -35,6 +35,18 @@ struct RegionUnderStep {
   bool done = false, ok = false;
 };
 
+// Where each graphic's piece lies in a frame's pieces, by key: a sorted table that keeps its
+// storage from frame to frame.
+class PieceIndex {
+ public:
+  static constexpr size_t kNone = size_t(-1);
+  void Build(const std::vector<UiPiece>& pieces);
+  size_t Find(uint64_t key) const;
+
+ private:
+  std::vector<std::pair<uint64_t, size_t>> by_key_;
+};
+
 class UiRenderer {
  public:
   explicit UiRenderer(Renderer& renderer);
@@ -61,6 +73,13 @@ class UiRenderer {
   ColorF drawn_clear_;
   uint64_t drawn_ = 0, skipped_ = 0, region_frames_ = 0, under_restores_ = 0;
   bool drew_last_ = false;
+  // A frame's working lists, kept with their storage: a pulse's frames then allocate nothing
+  // for them (each big allocation after small frees made the heap fold its free lists).
+  std::vector<UiPiece> now_;
+  std::vector<size_t> matches_;
+  std::vector<bool> changed_, kept_;
+  std::vector<RectI> dirty_;
+  PieceIndex index_;
 
   // The pixels under a graphic that changes frame after frame in place (a pulsing tile), kept
   // by the renderer: the region frames after start its region there instead of drawing the
@@ -73,8 +92,7 @@ class UiRenderer {
     std::vector<UiPiece> beneath;  // the pieces drawn before the boundary that meet rect
     uint64_t used = 0;             // the drawn frame it last served
   };
-  std::vector<RegionUnderStep> PlanUnder(const std::vector<UiPiece>& now,
-                                         const std::unordered_map<uint64_t, size_t>& index,
+  std::vector<RegionUnderStep> PlanUnder(const std::vector<UiPiece>& now, const PieceIndex& index,
                                          const std::vector<bool>& changed, std::vector<RectI>& regions,
                                          size_t cover);
   bool KeepsAgain(uint64_t key, const RectI& region) const;
