@@ -23,7 +23,8 @@ namespace {
 
 using namespace brelm;
 
-// A tile the redraw frames nudge back and forth by one unit.
+// A tile the redraw frames nudge back and forth, by four units: two whole pixels at 540 wide,
+// so that every nudge lands on other pixels (a move below a pixel's step draws nothing).
 engine::RectTransform* NudgedTile() {
   for (GameItem* t : engine::FindObjectsOfType<GameItem>())
     if (auto* rt = t->gameObject()->GetComponent<engine::RectTransform>()) return rt;
@@ -40,7 +41,7 @@ void BM_LevelFrame(benchmark::State& state) {
   }
   const uint64_t drawn0 = host->ui().framesDrawn();
   const uint64_t skipped0 = host->ui().framesSkipped();
-  float dx = 1;
+  float dx = 4;
   for (auto _ : state) {
     if (changed) {
       tile->anchoredPosition.x += dx;
