@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <future>
+#include <mutex>
 #include <system_error>
 
 #include "engine/platform/log.h"
@@ -56,6 +58,19 @@ std::map<std::string, std::string> FontconfigFiles() {
   return by_name;
 }
 
+// The scan FindSystemFontsSoon started, taken by the first chain that looks at the system's fonts.
+std::mutex g_early_mutex;
+std::future<std::map<std::string, std::string>> g_early_files;
+
+std::map<std::string, std::string> SystemFontFiles() {
+  std::future<std::map<std::string, std::string>> early;
+  {
+    std::lock_guard lock(g_early_mutex);
+    early = std::move(g_early_files);
+  }
+  return early.valid() ? early.get() : FontconfigFiles();
+}
+
 std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir) {
   std::map<std::string, std::string> by_name;
   std::error_code ec;
@@ -73,6 +88,15 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir)
 const char* SlotName(FontSlot slot) {
   static constexpr const char* kNames[] = {"Latin", "Arabic", "Thai", "CJK", "emoji", "symbols"};
   return slot < FontSlot::Count ? kNames[size_t(slot)] : "?";
+}
+
+void FontChain::FindSystemFontsSoon() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!Settings::Get().GetString("fonts.dir").empty()) return;
+    std::lock_guard lock(g_early_mutex);
+    g_early_files = std::async(std::launch::async, FontconfigFiles);
+  });
 }
 
 FontChain::FontChain(std::filesystem::path fonts_dir) {
@@ -100,7 +124,7 @@ void FontChain::Discover(const std::filesystem::path& dir) {
     files = FolderFiles(dir);
     if (files.empty()) Log::Warning("text: font folder " + dir.string() + " holds no font files");
   } else {
-    files = FontconfigFiles();
+    files = SystemFontFiles();
     if (files.empty()) files = FolderFiles(kSystemFontDir);
   }
   for (size_t s = 0; s < size_t(FontSlot::Count); ++s) {

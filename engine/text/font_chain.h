@@ -36,6 +36,10 @@ class FontChain {
   // `fonts_dir` empty: the setting "fonts.dir" when present, else fontconfig's font list, else
   // the system font folder. A given folder is the only place looked in (tests rely on that).
   explicit FontChain(std::filesystem::path fonts_dir = {});
+  // Starts fontconfig's scan of the system's fonts on a thread of its own, for the first chain
+  // that looks there: its first label then need not wait for it. Once per run; a no-op when the
+  // setting "fonts.dir" names a folder.
+  static void FindSystemFontsSoon();
   ~FontChain();
   FontChain(const FontChain&) = delete;
   FontChain& operator=(const FontChain&) = delete;
