@@ -95,7 +95,11 @@ void FontChain::FindSystemFontsSoon() {
   std::call_once(once, [] {
     if (!Settings::Get().GetString("fonts.dir").empty()) return;
     std::lock_guard lock(g_early_mutex);
-    g_early_files = std::async(std::launch::async, FontconfigFiles);
+    try {
+      g_early_files = std::async(std::launch::async, FontconfigFiles);
+    } catch (const std::system_error&) {
+      // No thread to spare: the first chain scans by itself.
+    }
   });
 }
 
