@@ -24,11 +24,6 @@ namespace {
 // release, and free space past the trim size at the heap's top goes back at once.
 constexpr int kStartUpMmapThreshold = 128 * 1024;
 constexpr int kStartUpTrimThreshold = 256 * 1024;
-// Building the first screen: smaller blocks stay in the heap for the next label, texture or
-// stretched draw (each would otherwise be fresh pages); 4 MB and up (a full-screen picture is
-// 8 MB) still goes back when freed. Cheaper than the frames' thresholds in peak memory.
-constexpr int kBuildMmapThreshold = 4 * 1024 * 1024;
-constexpr int kBuildTrimThreshold = 32 * 1024 * 1024;
 // The main thread's heap and one for every other thread.
 constexpr int kArenas = 2;
 // Afterwards the heap keeps what it frees for the next frame: an animated frame's stretched
@@ -45,13 +40,6 @@ void TuneHeapForStartUp() {
   mallopt(M_ARENA_MAX, kArenas);
   mallopt(M_MMAP_THRESHOLD, kStartUpMmapThreshold);
   mallopt(M_TRIM_THRESHOLD, kStartUpTrimThreshold);
-#endif
-}
-
-void TuneHeapForScreenBuild() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, kBuildMmapThreshold);
-  mallopt(M_TRIM_THRESHOLD, kBuildTrimThreshold);
 #endif
 }
 

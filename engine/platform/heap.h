@@ -11,9 +11,6 @@ namespace brelm::engine {
 // Before anything is loaded (the host calls it): every large block gets a mapping of its own and
 // goes back to the system the moment it is freed.
 void TuneHeapForStartUp();
-// When the first screen is built under the loading screen: blocks smaller than a full-screen
-// picture are kept in the heap for reuse; full-screen ones still get a mapping of their own.
-void TuneHeapForScreenBuild();
 // Once start-up is over (the loading screen closed): large blocks come from the heap and are
 // reused frame after frame; ReleaseFreeHeap hands them back.
 void TuneHeap();

@@ -412,8 +412,6 @@ void Loading::SetOtherData() {
 }
 
 void Loading::LoadFinishCall() {
-  // The home screen builds now, its pictures and labels drawn under this screen.
-  engine::TuneHeapForScreenBuild();
   // The estate's house is built on the home page a few frames on: its pictures decode meanwhile.
   engine::PrefetchTemplateSprites(AreaController::HouseAddress(AreaService::Instance().AreaIndex()));
   LoadController::Instance().EnterGame();
