@@ -1,8 +1,13 @@
 #include "engine/text/font_chain.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <future>
 #include <mutex>
 #include <system_error>
@@ -115,10 +120,37 @@ FontChain::~FontChain() {
   if (ttf_inited_) TTF_Quit();
 }
 
+struct FontChain::MappedFile {
+  const void* data = nullptr;
+  size_t size = 0;
+  ~MappedFile() {
+    if (data) munmap(const_cast<void*>(data), size);
+  }
+};
+
+std::shared_ptr<const FontChain::MappedFile> FontChain::Map(const std::string& path) {
+  if (auto it = mapped_.find(path); it != mapped_.end())
+    if (auto kept = it->second.lock()) return kept;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT32_MAX)
+    data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto file = std::make_shared<MappedFile>();
+  file->data = data;
+  file->size = size_t(st.st_size);
+  mapped_[path] = file;
+  return file;
+}
+
 size_t FontChain::CloseAll() {
   const size_t n = cache_.size();
   for (auto& [key, opened] : cache_) TTF_CloseFont(opened.font);
-  cache_.clear();
+  cache_.clear();  // and with the fonts their files' mappings
+  mapped_.clear();
   return n;
 }
 
@@ -178,15 +210,20 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
   }
   if (siblings >= kFontsPerFile && oldest != cache_.end()) {
     TTF_Font* reused = oldest->second.font;
+    std::shared_ptr<const MappedFile> file = std::move(oldest->second.file);
     cache_.erase(oldest);
     if (TTF_SetFontSize(reused, pixel_size) == 0) {
       ++resized_;
-      cache_.emplace(key, Opened{reused, ++use_clock_});
+      cache_.emplace(key, Opened{reused, ++use_clock_, std::move(file)});
       return reused;
     }
     TTF_CloseFont(reused);
   }
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
+  std::shared_ptr<const MappedFile> file = Map(face.path);
+  SDL_RWops* in = file ? SDL_RWFromConstMem(file->data, int(file->size)) : nullptr;
+  TTF_Font* font = in ? TTF_OpenFontIndexRW(in, 1, pixel_size, face.face)
+                      : TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
+  if (!in) file.reset();
   if (!font) {
     Log::Error("text: cannot open font " + face.path + ": " + TTF_GetError());
     regular_[size_t(slot)].reset();  // unusable from now on: the chain skips it
@@ -194,7 +231,7 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
     return nullptr;
   }
   if (key.synthetic_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  cache_.emplace(key, Opened{font, ++use_clock_});
+  cache_.emplace(key, Opened{font, ++use_clock_, std::move(file)});
   return font;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -87,10 +88,16 @@ class FontChain {
              std::tie(o.path, o.face, o.size, o.synthetic_bold);
     }
   };
+  // A font file mapped into memory, shared by the file's open sizes: FreeType then reads its
+  // tables in place rather than seeking and reading the file for every glyph.
+  struct MappedFile;
+  std::shared_ptr<const MappedFile> Map(const std::string& path);
   struct Opened {
     TTF_Font* font = nullptr;
     uint64_t used = 0;  // use_clock_ at its last Open
+    std::shared_ptr<const MappedFile> file;  // released after the font closes
   };
+  std::map<std::string, std::weak_ptr<const MappedFile>> mapped_;
   std::map<Key, Opened> cache_;
   uint64_t use_clock_ = 0;
   size_t resized_ = 0;
