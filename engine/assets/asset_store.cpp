@@ -111,7 +111,9 @@ AssetKind TemplateKind() {
           ".prefab",
           [](AssetLoadContext& ctx) -> std::shared_ptr<Asset> {
             Json doc;
-            if (!ParseJson(WithoutBom(ctx.bytes), doc, ctx.reason)) return nullptr;
+            if (!ctx.store.TakeParsedTemplate(ctx.file, ctx.bytes, doc) &&
+                !ParseJson(WithoutBom(ctx.bytes), doc, ctx.reason))
+              return nullptr;
             Template::NestedLoader nested = [&ctx](const std::string& address, std::string& why) {
               auto a = ctx.LoadDependency("template", address, why);
               return std::dynamic_pointer_cast<const Template>(a);
@@ -477,6 +479,24 @@ std::vector<std::shared_ptr<const Asset>> AssetStore::CachedOfKind(const std::st
   return out;
 }
 
+void AssetStore::OfferParsedTemplate(const std::string& address, const fs::path& file,
+                                     std::string bytes, Json doc) {
+  constexpr size_t kKept = 4;
+  if (IsCached("template", address)) return;
+  if (parsed_ahead_.size() >= kKept) parsed_ahead_.erase(parsed_ahead_.begin());
+  parsed_ahead_.push_back({file.string(), std::move(bytes), std::move(doc)});
+}
+
+bool AssetStore::TakeParsedTemplate(const fs::path& file, const std::string& bytes, Json& doc) {
+  auto it = std::find_if(parsed_ahead_.begin(), parsed_ahead_.end(),
+                         [&](const ParsedAhead& p) { return p.file == file.string(); });
+  if (it == parsed_ahead_.end()) return false;
+  const bool same = it->bytes == bytes;
+  if (same) doc = std::move(it->doc);
+  parsed_ahead_.erase(it);
+  return same;
+}
+
 bool AssetStore::IsCached(const std::string& kind, const std::string& address) const {
   return cache_.count(CacheKey(kind, address)) != 0;
 }
@@ -520,6 +540,7 @@ void AssetStore::Reset() {
   pending_.clear();
   loading_.clear();
   fail_listeners_.clear();
+  parsed_ahead_.clear();
   pump_posted_ = false;
   root_.clear();
   canonical_root_.clear();

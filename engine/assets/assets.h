@@ -128,6 +128,13 @@ class AssetStore {
   std::vector<std::shared_ptr<const Asset>> CachedOfKind(const std::string& kind) const;
   // Requests still waiting for their frame.
   size_t PendingCount() const;
+  // A template's document read and parsed on another thread ahead of its load (to find its
+  // pictures): the load takes it instead of parsing the file again, if the file still holds
+  // `bytes`. Main thread; ignored once the template is cached. A few are kept at most.
+  void OfferParsedTemplate(const std::string& address, const std::filesystem::path& file,
+                           std::string bytes, Json doc);
+  // The template load's side: true with `doc` when one was offered for `file` with these bytes.
+  bool TakeParsedTemplate(const std::filesystem::path& file, const std::string& bytes, Json& doc);
 
   // ---- failure notice ----
   // Runs for every failed load, after its log line and its own failure callback.
@@ -165,6 +172,11 @@ class AssetStore {
                             const TypeCheck& check);
   void ReportFailure(const LoadResult& result, const std::string& kind, const FailFn& own);
   friend struct AssetLoadContext;
+  struct ParsedAhead {
+    std::string file, bytes;
+    Json doc;
+  };
+  std::vector<ParsedAhead> parsed_ahead_;
 
   std::filesystem::path root_;
   bool root_resolved_ = false;

@@ -15,6 +15,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/settings.h"
 #include "engine/storage/storage.h"
+#include "engine/text/font_chain.h"
 #include "engine/ui/events.h"
 #include "engine/ui/input.h"
 #include "engine/ui/layout.h"
@@ -228,6 +229,8 @@ int Host::Run(const HostOptions& o, const std::function<void(Host&)>& boot) {
   // The player's stored data lives in this run's data folder, whatever was open before.
   Prefs::Open(App::DataDir() / "prefs.db");
   Log::Info("Brelm Match " + App::Version() + (o.headless ? " (headless)" : ""));
+  // The first label's fonts are looked up while the window opens.
+  text::FontChain::FindSystemFontsSoon();
 
   Host host;
   host.options_ = o;

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
+
+#include <type_traits>
 
 #include "engine/net/url.h"
 #include "engine/platform/log.h"
@@ -19,9 +22,48 @@ namespace {
 // A GET here fetches small documents; anything bigger is a misconfigured address.
 constexpr size_t kMaxBodyBytes = 32u << 20;
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's calls, from the library opened by hand on the first request (on the worker thread
+// that makes it). `error` says why there is none.
+struct Curl {
+  std::string error;
+  CURLcode (*global_init)(long) = nullptr;
+  CURL* (*easy_init)() = nullptr;
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easy_perform)(CURL*) = nullptr;
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...) = nullptr;
+  void (*easy_cleanup)(CURL*) = nullptr;
+  const char* (*easy_strerror)(CURLcode) = nullptr;
+  time_t (*getdate)(const char*, const time_t*) = nullptr;
+  bool ok() const { return error.empty(); }
+};
+
+const Curl& CurlLib() {
+  static const Curl lib = [] {
+    Curl c;
+    void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      c.error = std::string("libcurl cannot be loaded: ") + (why ? why : "unknown reason");
+    }
+    auto find = [&](auto& fn, const char* name) {
+      if (handle) fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
+      if (!fn && c.error.empty()) c.error = std::string("libcurl lacks ") + name;
+    };
+    find(c.global_init, "curl_global_init");
+    find(c.easy_init, "curl_easy_init");
+    find(c.easy_setopt, "curl_easy_setopt");
+    find(c.easy_perform, "curl_easy_perform");
+    find(c.easy_getinfo, "curl_easy_getinfo");
+    find(c.easy_cleanup, "curl_easy_cleanup");
+    find(c.easy_strerror, "curl_easy_strerror");
+    find(c.getdate, "curl_getdate");
+    if (c.ok())
+      c.global_init(CURL_GLOBAL_DEFAULT);
+    else
+      Log::Error("http: " + c.error + "; no request can be made");
+    return c;
+  }();
+  return lib;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -77,8 +119,12 @@ HttpResponse Get(const std::string& url, std::chrono::milliseconds timeout,
     Log::Warning("http: refused an address that is not an http:// or https:// URL");
     return response;
   }
-  GlobalInit();
-  CURL* curl = curl_easy_init();
+  const Curl& lib = CurlLib();
+  if (!lib.ok()) {
+    response.error = lib.error;
+    return response;
+  }
+  CURL* curl = lib.easy_init();
   if (!curl) {
     response.error = "curl_easy_init failed";
     Log::Error("http: " + response.error);
@@ -87,34 +133,34 @@ HttpResponse Get(const std::string& url, std::chrono::milliseconds timeout,
   char error_text[CURL_ERROR_SIZE] = {};
   Transfer transfer{&response, abort};
   long timeout_ms = std::max<long>(1, static_cast<long>(timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout_ms);
+  lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text);
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+  lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
 
-  CURLcode rc = curl_easy_perform(curl);
+  CURLcode rc = lib.easy_perform(curl);
   if (rc == CURLE_OK) {
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     response.ok = true;
     response.status = static_cast<int>(status);
   } else {
-    response.error = error_text[0] ? error_text : curl_easy_strerror(rc);
+    response.error = error_text[0] ? error_text : lib.easy_strerror(rc);
     response.headers.clear();
     response.body.clear();
     Log::Warning("http: GET " + parsed->HostPort() + " failed: " + response.error);
   }
-  curl_easy_cleanup(curl);
+  lib.easy_cleanup(curl);
   return response;
 }
 
@@ -208,7 +254,9 @@ void HttpGetAsync(std::string url, std::chrono::milliseconds timeout,
 std::optional<int64_t> ParseHttpDate(std::string_view text) {
   std::string copy(Trim(text));
   if (copy.empty()) return std::nullopt;
-  time_t seconds = curl_getdate(copy.c_str(), nullptr);
+  const Curl& lib = CurlLib();
+  if (!lib.ok()) return std::nullopt;
+  time_t seconds = lib.getdate(copy.c_str(), nullptr);
   if (seconds == -1) return std::nullopt;
   return static_cast<int64_t>(seconds);
 }

@@ -1,8 +1,15 @@
 #include "engine/text/font_chain.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <future>
+#include <mutex>
 #include <system_error>
 
 #include "engine/platform/log.h"
@@ -56,6 +63,19 @@ std::map<std::string, std::string> FontconfigFiles() {
   return by_name;
 }
 
+// The scan FindSystemFontsSoon started, taken by the first chain that looks at the system's fonts.
+std::mutex g_early_mutex;
+std::future<std::map<std::string, std::string>> g_early_files;
+
+std::map<std::string, std::string> SystemFontFiles() {
+  std::future<std::map<std::string, std::string>> early;
+  {
+    std::lock_guard lock(g_early_mutex);
+    early = std::move(g_early_files);
+  }
+  return early.valid() ? early.get() : FontconfigFiles();
+}
+
 std::map<std::string, std::string> FolderFiles(const std::filesystem::path& dir) {
   std::map<std::string, std::string> by_name;
   std::error_code ec;
@@ -75,6 +95,19 @@ const char* SlotName(FontSlot slot) {
   return slot < FontSlot::Count ? kNames[size_t(slot)] : "?";
 }
 
+void FontChain::FindSystemFontsSoon() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!Settings::Get().GetString("fonts.dir").empty()) return;
+    std::lock_guard lock(g_early_mutex);
+    try {
+      g_early_files = std::async(std::launch::async, FontconfigFiles);
+    } catch (const std::system_error&) {
+      // No thread to spare: the first chain scans by itself.
+    }
+  });
+}
+
 FontChain::FontChain(std::filesystem::path fonts_dir) {
   ttf_inited_ = TTF_Init() == 0;
   if (!ttf_inited_) Log::Error(std::string("text: TTF_Init failed: ") + TTF_GetError());
@@ -87,10 +120,37 @@ FontChain::~FontChain() {
   if (ttf_inited_) TTF_Quit();
 }
 
+struct FontChain::MappedFile {
+  const void* data = nullptr;
+  size_t size = 0;
+  ~MappedFile() {
+    if (data) munmap(const_cast<void*>(data), size);
+  }
+};
+
+std::shared_ptr<const FontChain::MappedFile> FontChain::Map(const std::string& path) {
+  if (auto it = mapped_.find(path); it != mapped_.end())
+    if (auto kept = it->second.lock()) return kept;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < INT32_MAX)
+    data = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  auto file = std::make_shared<MappedFile>();
+  file->data = data;
+  file->size = size_t(st.st_size);
+  mapped_[path] = file;
+  return file;
+}
+
 size_t FontChain::CloseAll() {
   const size_t n = cache_.size();
   for (auto& [key, opened] : cache_) TTF_CloseFont(opened.font);
-  cache_.clear();
+  cache_.clear();  // and with the fonts their files' mappings
+  mapped_.clear();
   return n;
 }
 
@@ -100,7 +160,7 @@ void FontChain::Discover(const std::filesystem::path& dir) {
     files = FolderFiles(dir);
     if (files.empty()) Log::Warning("text: font folder " + dir.string() + " holds no font files");
   } else {
-    files = FontconfigFiles();
+    files = SystemFontFiles();
     if (files.empty()) files = FolderFiles(kSystemFontDir);
   }
   for (size_t s = 0; s < size_t(FontSlot::Count); ++s) {
@@ -150,15 +210,20 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
   }
   if (siblings >= kFontsPerFile && oldest != cache_.end()) {
     TTF_Font* reused = oldest->second.font;
+    std::shared_ptr<const MappedFile> file = std::move(oldest->second.file);
     cache_.erase(oldest);
     if (TTF_SetFontSize(reused, pixel_size) == 0) {
       ++resized_;
-      cache_.emplace(key, Opened{reused, ++use_clock_});
+      cache_.emplace(key, Opened{reused, ++use_clock_, std::move(file)});
       return reused;
     }
     TTF_CloseFont(reused);
   }
-  TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
+  std::shared_ptr<const MappedFile> file = Map(face.path);
+  SDL_RWops* in = file ? SDL_RWFromConstMem(file->data, int(file->size)) : nullptr;
+  TTF_Font* font = in ? TTF_OpenFontIndexRW(in, 1, pixel_size, face.face)
+                      : TTF_OpenFontIndex(face.path.c_str(), pixel_size, face.face);
+  if (!in) file.reset();
   if (!font) {
     Log::Error("text: cannot open font " + face.path + ": " + TTF_GetError());
     regular_[size_t(slot)].reset();  // unusable from now on: the chain skips it
@@ -166,7 +231,7 @@ TTF_Font* FontChain::Open(FontSlot slot, bool bold, int pixel_size) {
     return nullptr;
   }
   if (key.synthetic_bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  cache_.emplace(key, Opened{font, ++use_clock_});
+  cache_.emplace(key, Opened{font, ++use_clock_, std::move(file)});
   return font;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -36,6 +37,10 @@ class FontChain {
   // `fonts_dir` empty: the setting "fonts.dir" when present, else fontconfig's font list, else
   // the system font folder. A given folder is the only place looked in (tests rely on that).
   explicit FontChain(std::filesystem::path fonts_dir = {});
+  // Starts fontconfig's scan of the system's fonts on a thread of its own, for the first chain
+  // that looks there: its first label then need not wait for it. Once per run; a no-op when the
+  // setting "fonts.dir" names a folder.
+  static void FindSystemFontsSoon();
   ~FontChain();
   FontChain(const FontChain&) = delete;
   FontChain& operator=(const FontChain&) = delete;
@@ -83,10 +88,16 @@ class FontChain {
              std::tie(o.path, o.face, o.size, o.synthetic_bold);
     }
   };
+  // A font file mapped into memory, shared by the file's open sizes: FreeType then reads its
+  // tables in place rather than seeking and reading the file for every glyph.
+  struct MappedFile;
+  std::shared_ptr<const MappedFile> Map(const std::string& path);
   struct Opened {
     TTF_Font* font = nullptr;
     uint64_t used = 0;  // use_clock_ at its last Open
+    std::shared_ptr<const MappedFile> file;  // released after the font closes
   };
+  std::map<std::string, std::weak_ptr<const MappedFile>> mapped_;
   std::map<Key, Opened> cache_;
   uint64_t use_clock_ = 0;
   size_t resized_ = 0;

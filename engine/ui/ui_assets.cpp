@@ -262,16 +262,17 @@ void PrefetchTemplateSprites(const std::string& address) {
   std::erase_if(readers, [](std::future<void>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
-  readers.push_back(std::async(std::launch::async, [file] {
-    const std::string bytes = ReadWhole(file);
+  readers.push_back(std::async(std::launch::async, [file, address] {
+    auto bytes = std::make_shared<std::string>(ReadWhole(file));
     // A template that does not parse prefetches nothing; its load says why.
-    const Json doc = Json::parse(bytes, nullptr, false);
-    if (doc.is_discarded()) return;
+    auto doc = std::make_shared<Json>(Json::parse(*bytes, nullptr, false));
+    if (doc->is_discarded()) return;
     auto sprites = std::make_shared<std::vector<std::string>>();
-    CollectImageSprites(doc, *sprites);
-    if (sprites->empty()) return;
-    PostToMainThread([sprites] {
+    CollectImageSprites(*doc, *sprites);
+    // The document goes to the template's load too, which then need not parse it again.
+    PostToMainThread([sprites, address, file, bytes, doc] {
       for (const std::string& a : *sprites) PrefetchSprite(a);
+      AssetStore::Get().OfferParsedTemplate(address, file, std::move(*bytes), std::move(*doc));
     });
   }));
 }

@@ -64,6 +64,8 @@ void RegisterStartTypes() {
 }
 
 void BootGame() {
+  // The start scene reads its splash at once: it decodes while the types register.
+  engine::PrefetchSprite(kLoadingSplash);
   RegisterPanelTypes();
   RegisterLangTypes();
   RegisterStartTypes();

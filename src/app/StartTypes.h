@@ -14,6 +14,8 @@ void BootGame();
 
 // The name of the first scene ("Assets/Scenes/Start").
 inline constexpr const char* kStartScene = "Start";
+// The small picture the start scene shows first.
+inline constexpr const char* kLoadingSplash = "Assets/UITexture/bg/loading_splash.png";
 // The loading screen's backdrop.
 inline constexpr const char* kLoadingBackdrop = "Assets/UITexture/bg/loading.png";
 

@@ -442,6 +442,32 @@ TEST_F(AssetsTest, MalformedTemplatesFailTheLoad) {
   EXPECT_TRUE(store().LoadTemplateNow("Assets/UIPrefab/Good"));
 }
 
+// A document parsed ahead (by a prefetch of the template's pictures) serves the template's load
+// only while the file still holds the bytes it was parsed from.
+TEST_F(AssetsTest, ATemplateParsedAheadServesItsLoadOnlyForTheSameBytes) {
+  TempRoot tmp;
+  const std::string on_disk = R"({"name": "OnDisk"})";
+  tmp.Write("Assets/UIPrefab/Page.prefab", on_disk);
+  const fs::path file = tmp.root() / "Assets/UIPrefab/Page.prefab";
+  const struct {
+    const char* label;
+    std::string bytes;
+    const char* root;
+  } cases[] = {
+      {"same bytes", on_disk, "Offered"},
+      {"the file changed since", R"({"name": "Older"})", "OnDisk"},
+  };
+  for (const auto& c : cases) {
+    store().Reset();
+    store().SetRoot(tmp.root());
+    store().OfferParsedTemplate("Assets/UIPrefab/Page", file, c.bytes,
+                                Json::parse(R"({"name": "Offered"})"));
+    auto t = store().LoadTemplateNow("Assets/UIPrefab/Page");
+    ASSERT_TRUE(t) << c.label;
+    EXPECT_EQ(t->rootName(), c.root) << c.label;
+  }
+}
+
 TEST_F(AssetsTest, UnknownComponentTypeIsSkippedAndLoggedOnce) {
   ScopedLogCapture log;
   auto tpl = store().LoadTemplateNow("Assets/UIPrefab/Unknown");

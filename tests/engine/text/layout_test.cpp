@@ -132,6 +132,20 @@ TEST_F(MissingFontDir, NoFontAtAllStillGivesADefinedResult) {
   EXPECT_TRUE(log.Contains("holds no font files"));
 }
 
+
+// The scan started ahead on its own thread hands the first chain what it would have found itself.
+TEST(FontDiscovery, ScanStartedAheadFindsTheSameFacesAsOneOnTheSpot) {
+  FontChain::FindSystemFontsSoon();
+  FontChain ahead;
+  FontChain on_the_spot;
+  ASSERT_TRUE(on_the_spot.Available(FontSlot::Latin));
+  for (size_t s = 0; s < size_t(FontSlot::Count); ++s)
+    for (bool bold : {false, true}) {
+      const auto a = ahead.Face(FontSlot(s), bold), b = on_the_spot.Face(FontSlot(s), bold);
+      ASSERT_EQ(a.has_value(), b.has_value()) << SlotName(FontSlot(s)) << (bold ? " bold" : "");
+      if (a) EXPECT_EQ(a->path, b->path) << SlotName(FontSlot(s));
+    }
+}
 // ---- wrapping
 
 struct WrapCase {
