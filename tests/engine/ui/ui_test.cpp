@@ -79,6 +79,12 @@ class UiTest : public ::testing::Test {
     rt->sizeDelta = {w, h};
     return o->AddComponent<T>();
   }
+  // A gradient picture over the whole canvas, for region frames to draw over.
+  Image* Backdrop() {
+    Image* back = Box("Back", root, 540, 960, 1080, 1920);
+    back->SetSprite(Gradient(64, 128, false));
+    return back;
+  }
   void Tap(Vec2 p) {
     EventSystem::Get().PointerDown(p);
     EventSystem::Get().PointerUp(p);
@@ -750,8 +756,7 @@ TEST_F(UiTest, RegionFramesLeaveTheWholeFramesPixels) {
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
   auto art = Gradient(96, 96, true), panel = Gradient(40, 40, false);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Image* back = Backdrop();
   Image* tile = Box("Tile", root, 301.3f, 700.7f, 120, 120);
   tile->SetSprite(art);
   Image* over = Box("Over", root, 350, 760, 90, 90);
@@ -835,8 +840,7 @@ TEST_F(UiTest, AClearGraphicIsNotDrawnAndTheFirstVisibleAlphaIs) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   Image* tile = Box("Tile", root, 300, 700, 120, 120);
   tile->SetSprite(Gradient(96, 96, true));
   ASSERT_TRUE(ui->Draw(true));
@@ -909,8 +913,7 @@ TEST_F(UiTest, LabelsKeepOnlyTheirInkAndDrawTheSamePixels) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   auto* group = GameObject::Create("Group", root)->AddComponent<CanvasGroup>();
   group->transform()->StretchToParent();
   struct Case {
@@ -1006,8 +1009,7 @@ TEST_F(UiTest, PicturesBesideTheCanvasGiveThemBackUntilTheyComeIntoView) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   Image* strip = Box("Content", root, 1080, 960, 2160, 1920);
   strip->color.a = 0;
   auto label = [&](const char* name, float x, float y, float w) {
@@ -1081,8 +1083,7 @@ TEST_F(UiTest, RegionFramesCopyKeptScaledPicturesPixelForPixel) {
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
   auto art = Gradient(96, 96, true);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   Image* veil = Box("Veil", root, 540, 960, 1000, 1800);
   veil->SetSprite(Gradient(50, 70, true));
   veil->color = {1, 0.9f, 0.8f, 0.55f};
@@ -1135,8 +1136,7 @@ TEST_F(UiTest, RegionFramesKeepOnlyThePartsTheyNeed) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   Image* tile = Box("Tile", root, 300, 1800, 60, 60);
   tile->SetSprite(Gradient(32, 32, true));
   Image* turned = Box("Turned", root, 700, 1500, 120, 400);  // drawn whole, reaching far lower
@@ -1191,8 +1191,7 @@ TEST_F(UiTest, APulseInAStackRedrawsOnlyWhatLiesAboveIt) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   std::vector<Image*> below;
   for (int i = 0; i < 4; ++i) {
     Image* t = Box("Below", root, 480.5f + 30 * i, 900.3f + 17 * i, 150, 160);
@@ -1248,8 +1247,7 @@ TEST_F(UiTest, PulsesSideBySideEachKeepThePixelsBeneathThem) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   std::vector<Image*> pulses;
   for (int i = 0; i < 3; ++i) {
     const float x = 380 + 162 * i, y = 900 + 66 * (i % 2);
@@ -1282,8 +1280,7 @@ TEST_F(UiTest, ChangesBelowAPixelStepDrawNothing) {
   auto renderer = CreateRenderer(RendererKind::Software, 540, 960);
   ASSERT_TRUE(renderer);
   auto ui = std::make_unique<UiRenderer>(*renderer);
-  Image* back = Box("Back", root, 540, 960, 1080, 1920);
-  back->SetSprite(Gradient(64, 128, false));
+  Backdrop();
   // 60 x 60 output pixels from (120.25, 579.75): every edge between two whole pixels.
   Image* tile = Box("Tile", root, 300.5f, 700.5f, 120, 120);
   tile->SetSprite(Gradient(96, 96, true));
