@@ -38,6 +38,7 @@
 #include "tests/fakes/fake_backend.h"
 #include "tests/fakes/fake_events.h"
 #include "tests/src/common/served_frames.h"
+#include "tests/src/common/temp_dir.h"
 #include "tests/src/events/event_player.h"
 #include "tests/src/events/flow_driver.h"
 #include "tests/src/levelscreens/level_taps.h"
@@ -187,9 +188,8 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   fakes::FakeBackend backend;
   SetUpService(backend);
   ASSERT_TRUE(backend.Start());
-  const fs::path dir = fs::temp_directory_path() / ("brelm_race_flow_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  gametest::TempDir tmp("brelm_race_flow");
+  const fs::path& dir = tmp.path();
 
   double base = 0;
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
@@ -424,7 +424,6 @@ TEST(RaceFlow, TheThreeEventsPlayedThroughTheirScreensPayOnceAndSurviveARestart)
   EXPECT_EQ(again["cup_button"], "0");
   EXPECT_EQ(again["restart_cards"].find(','), std::string::npos) << again["restart_cards"];
   EXPECT_EQ(ev.CupClaims(uid), 1);
-  fs::remove_all(dir);
 }
 
 // Two end judges ask the service at once from the home screen (as the countdowns of events that
@@ -436,9 +435,8 @@ TEST(RaceFlow, EndJudgesAskingTogetherOpenOneCard) {
   fakes::FakeBackend backend;
   SetUpService(backend);
   ASSERT_TRUE(backend.Start());
-  const fs::path dir = fs::temp_directory_path() / ("brelm_race_judges_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  gametest::TempDir tmp("brelm_race_judges");
+  const fs::path& dir = tmp.path();
   double base = 0;
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
     TieClock(d, &base);
@@ -467,7 +465,6 @@ TEST(RaceFlow, EndJudgesAskingTogetherOpenOneCard) {
   ASSERT_EQ(seen.count("stuck"), 0u) << "stuck at " << seen["stuck"];
   EXPECT_EQ(seen["cards"], "UITrophyStart") << "the cup asked first";
   EXPECT_EQ(seen["top"], "UITrophyStart");
-  fs::remove_all(dir);
 }
 
 // Taps the reward pop-up away or closes whichever event screen is on top; false when none is.
@@ -549,9 +546,8 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
     while (!stop && !Clock()->calm) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (Clock()->calm) backend.SetChaos({});
   });
-  const fs::path dir = fs::temp_directory_path() / ("brelm_race_chaos_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  gametest::TempDir tmp("brelm_race_chaos");
+  const fs::path& dir = tmp.path();
 
   double base = 0;
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
@@ -649,7 +645,6 @@ TEST(RaceFlow, DroppedAndLateRepliesLeaveNoScreenStuckAndPayEveryClaimOnce) {
   EXPECT_LE(ev.CupClaims(uid), 1);
   EXPECT_EQ(std::stoi(seen["end_coin"]) - std::stoi(seen["start_coin"]), expected)
       << "races won " << ev.RacesWon(uid) << ", cup claims " << ev.CupClaims(uid) << ", boxes " << boxes.size();
-  fs::remove_all(dir);
 }
 
 TEST(RaceFlow, TheRacesEndCardAsksTheServiceOnlyWhenTheAnswerCanHaveChanged) {
@@ -673,9 +668,8 @@ TEST(RaceFlow, TheRacesEndCardAsksTheServiceOnlyWhenTheAnswerCanHaveChanged) {
     at_close = backend.Requests().size();
     rank_close = backend.CountOf("FlyingService.Rank");
   });
-  const fs::path dir = fs::temp_directory_path() / ("brelm_race_card_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  gametest::TempDir tmp("brelm_race_card");
+  const fs::path& dir = tmp.path();
   double base = 0;
   RunGame(dir, backend.Endpoint(), [&base](FlowDriver* d) {
     TieClock(d, &base);
@@ -725,7 +719,6 @@ TEST(RaceFlow, TheRacesEndCardAsksTheServiceOnlyWhenTheAnswerCanHaveChanged) {
               at_close - at_open, rank_close - rank_open);
   // Once when the end is seen, then at most every ten seconds: seven judges of the strip.
   EXPECT_LE(rank_close - rank_open, 7u);
-  fs::remove_all(dir);
 }
 
 }  // namespace
